@@ -1,0 +1,12 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"ansintro: build, check, run, play and render a DOS ANSI intro"};
+  app.require_subcommand(1);
+  int exit_code = cli::kExitOk;
+  // Subcommands are registered here as they are built.
+  CLI11_PARSE(app, argc, argv);
+  return exit_code;
+}

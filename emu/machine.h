@@ -1,0 +1,92 @@
+// The 8086 harness: loads an MZ executable as DOS would and runs it on libx86emu, with our
+// own flat 1 MiB of memory, a VGA DAC model, BIOS INT 10h AH=00h and DOS INT 21h AH=09h/4Ch.
+// Anything else the program does stops the run with a message naming it and its CS:IP.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+// A problem with the executable file itself; what() names the file and the problem.
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// VGA DAC: 256 entries of red, green, blue; 6-bit components unless eight_bit is set.
+struct Dac {
+  std::array<std::array<std::uint8_t, 3>, 256> entries{};
+  bool eight_bit = false;
+  std::uint8_t read_index = 0, read_component = 0;
+  std::uint8_t write_index = 0, write_component = 0;
+};
+
+// The DAC the VGA BIOS loads on a mode 3 set.
+Dac default_dac();
+
+struct PortAccess {
+  std::uint16_t port;
+  std::uint8_t value;
+  bool write;
+  std::uint64_t instruction;  // instructions executed before this access
+};
+
+struct Interrupt {
+  std::uint8_t number;
+  std::uint16_t ax, bx, cx, dx, ds, es, cs, ip;
+  std::uint64_t instruction;
+};
+
+// Callbacks; any may be empty.
+struct Hooks {
+  std::function<void(std::span<const std::uint8_t>)> on_output;  // INT 21h/09h bytes, no end mark
+  std::function<void(int entry)> on_dac_write;                    // an entry's three components written
+  std::function<void(const PortAccess&)> on_port;
+  std::function<void(const Interrupt&)> on_interrupt;
+};
+
+enum class State { ready, exited, stopped };
+
+class Machine {
+ public:
+  explicit Machine(Hooks hooks = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Loads an MZ image: PSP at segment 0x0100... as DOS would, relocations applied,
+  // CS:IP and SS:SP from the header, DS = ES = PSP. Throws LoadError.
+  void load(std::span<const std::uint8_t> exe, const std::string& name);
+
+  // Runs at most max_instructions; returns the state afterwards.
+  State step(std::uint64_t max_instructions);
+  // Runs until the program exits or is stopped (including by the instruction budget).
+  State run();
+
+  State state() const;
+  int exit_code() const;                     // valid when exited
+  const std::string& stop_message() const;  // valid when stopped: what and where (CS:IP)
+  void set_budget(std::uint64_t max_total_instructions);
+
+  std::uint64_t instructions() const;
+  std::uint64_t port_accesses() const;
+  std::uint64_t bytes_written() const;
+  std::uint16_t data_segment_of_psp() const;  // the PSP segment the program was loaded with
+
+  Dac& dac();
+  std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at 0xB8000
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+std::vector<std::uint8_t> read_file(const std::string& path);  // throws LoadError
+
+}  // namespace emu

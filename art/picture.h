@@ -1,0 +1,37 @@
+// A picture: the non-blank cells of an 80x25 ANSI art screen, in row-major order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace art {
+
+// The SAUCE record at the end of an art file, when there is one.
+struct Sauce {
+  std::string title, author, group, date;  // trailing spaces removed; date is CCYYMMDD
+  std::vector<std::string> comments;
+};
+
+// A picture cell: never blank (a glyph other than a space, or a space on a coloured background).
+struct PictureCell {
+  int row;  // 1..25
+  int col;  // 1..80
+  std::uint8_t glyph;
+  std::uint8_t attr;
+};
+
+struct Picture {
+  std::string name;               // the file it came from, for messages
+  std::vector<PictureCell> cells;  // row-major
+  std::optional<Sauce> sauce;
+};
+
+// An art file that cannot be used; what() names the file, row and column where known, and the rule.
+struct ArtError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace art

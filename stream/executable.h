@@ -1,0 +1,31 @@
+// INTRO.EXE = the assembled program (MZ header, start-up code, fade) + the stream + end mark.
+// The program is assembled once by NASM with an empty stream and compiled into ansintro, so
+// `ansintro build` needs no assembler at run time.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace stream {
+
+inline constexpr std::size_t kMaxStreamBytes = 65535;  // stream + end mark fill one segment
+inline constexpr std::uint8_t kEndMark = 0x24;          // '$' ends a DOS function 09h string
+
+struct ExecutableError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// INTRO.EXE as assembled with an empty stream.
+std::span<const std::uint8_t> program_template();
+
+// Checks the stream (no 24h byte, at most 65,535 bytes; the message names the offset or the
+// excess) and returns the complete executable. Throws ExecutableError.
+std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream);
+
+// The stream stored in an executable made by link_executable (without its end mark).
+// Throws ExecutableError when the file is not such an executable.
+std::vector<std::uint8_t> stream_of_executable(std::span<const std::uint8_t> exe);
+
+}  // namespace stream

@@ -69,17 +69,25 @@ void port_out(Machine::Impl& m, std::uint16_t port, std::uint32_t value, unsigne
 // libx86emu sends every memory and port access here.
 unsigned memio(x86emu_t* cpu, u32 addr, u32* val, unsigned type) {
   Machine::Impl& m = impl_of(cpu);
+  std::uint8_t* ram = m.memory.data();
+  // Byte reads (every instruction fetch is one) and byte writes first: they are most accesses.
+  switch (type) {
+    case X86EMU_MEMIO_X | X86EMU_MEMIO_8:
+    case X86EMU_MEMIO_R | X86EMU_MEMIO_8: *val = ram[addr & kAddressMask]; return 0;
+    case X86EMU_MEMIO_W | X86EMU_MEMIO_8: ram[addr & kAddressMask] = static_cast<std::uint8_t>(*val); return 0;
+    default: break;
+  }
   const unsigned bytes = access_bytes(type);
   switch (type & ~0xFFu) {
     case X86EMU_MEMIO_R:
     case X86EMU_MEMIO_X: {
       u32 v = 0;
-      for (unsigned i = 0; i < bytes; ++i) v |= static_cast<u32>(m.memory[(addr + i) & kAddressMask]) << (8 * i);
+      for (unsigned i = 0; i < bytes; ++i) v |= static_cast<u32>(ram[(addr + i) & kAddressMask]) << (8 * i);
       *val = v;
       break;
     }
     case X86EMU_MEMIO_W:
-      for (unsigned i = 0; i < bytes; ++i) m.memory[(addr + i) & kAddressMask] = static_cast<std::uint8_t>(*val >> (8 * i));
+      for (unsigned i = 0; i < bytes; ++i) ram[(addr + i) & kAddressMask] = static_cast<std::uint8_t>(*val >> (8 * i));
       break;
     case X86EMU_MEMIO_I: *val = port_in(m, static_cast<std::uint16_t>(addr), bytes); break;
     case X86EMU_MEMIO_O: port_out(m, static_cast<std::uint16_t>(addr), *val, bytes); break;

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   int exit_code = cli::kExitOk;
   // Subcommands are registered here as they are built.
   cli::add_build_command(app, exit_code);
+  cli::add_check_command(app, exit_code);
   CLI11_PARSE(app, argc, argv);
   return exit_code;
 }

@@ -1,5 +1,6 @@
 // ansintro check: replays a screen stream (raw, or the one inside INTRO.EXE) through the strict
 // console model and reports every rule it breaks, then the stream's figures.
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -37,10 +38,18 @@ void print_figures(std::ostream& out, const console::StreamFigures& f) {
 
 int run_check(const std::string& path) {
   std::vector<std::uint8_t> bytes;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    std::cerr << "ansintro check: " << path << ": is a folder, not a file\n";
+    return kExitCannotRun;
+  }
   try {
     bytes = emu::read_file(path);
   } catch (const emu::LoadError& e) {
     std::cerr << "ansintro check: " << e.what() << '\n';
+    return kExitCannotRun;
+  } catch (const std::exception& e) {
+    std::cerr << "ansintro check: " << path << ": cannot read: " << e.what() << '\n';
     return kExitCannotRun;
   }
   if (bytes.empty()) {

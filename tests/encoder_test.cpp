@@ -142,6 +142,37 @@ TEST(Encoder, SgrTransitions) {
   }
 }
 
+// Over every pair of attributes: the SGR reaches its target, keeps the order 0, 1, foreground,
+// background with each at most once, and starts with 0 exactly when bit 3 must go off (or
+// nothing is known).
+TEST(Encoder, SgrFormingRulesHoldForEveryPair) {
+  auto rank = [](int p) { return p == 0 ? 0 : p == 1 ? 1 : p < 40 ? 2 : 3; };
+  for (int from = -1; from < 0x80; ++from) {
+    const std::optional<std::uint8_t> a =
+        from < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(from));
+    for (int to = 0; to < 0x80; ++to) {
+      if (a && *a == to) continue;
+      const auto t = static_cast<std::uint8_t>(to);
+      const stream::Sgr sgr = stream::form_sgr(a, t);
+      ASSERT_FALSE(sgr.params.empty());
+      EXPECT_EQ(sgr.apply(a), t) << from << " -> " << to;
+      const bool reset = !a || ((*a & 0x08) && !(t & 0x08));
+      EXPECT_EQ(sgr.params.front() == 0, reset) << from << " -> " << to;
+      for (std::size_t i = 1; i < sgr.params.size(); ++i) {
+        EXPECT_LT(rank(sgr.params[i - 1]), rank(sgr.params[i])) << from << " -> " << to;
+      }
+    }
+  }
+}
+
+TEST(Encoder, UnsetAttributeCountsAsABlackBackground) {
+  Encoder stays = at({10, 1}, 61, std::nullopt);
+  EXPECT_EQ(step(stays, stream::cursor_move(10, 11)), "\x1b[10C");
+  Encoder breaks = at({10, 1}, 62, std::nullopt);
+  EXPECT_EQ(step(breaks, stream::cursor_move(10, 11)), "\x1b[A\r\n\x1b[10C");  // and no ESC[40m
+  EXPECT_FALSE(breaks.attr.has_value());
+}
+
 // Where the room check puts the line break, with the cursor on (10, 1) or (10, 2).
 TEST(Encoder, RoomCheck) {
   struct Row {

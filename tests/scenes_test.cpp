@@ -172,7 +172,8 @@ TEST(ScenePhases, DissolveOrdersFollowTheSeedAndAreIndependent) {
 }
 
 TEST(ScenePhases, HoldWritesSixInvisiblePassesOverRowTwelve) {
-  const auto& hold = stream::scene_phases(small_logo(), small_board(), 1)[4].ops;
+  const auto phases = stream::scene_phases(small_logo(), small_board(), 1);
+  const auto& hold = phases[4].ops;
   ASSERT_EQ(hold.size(), 506u);
   struct Pass {
     std::uint8_t glyph;

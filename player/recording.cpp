@@ -58,9 +58,13 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
     return static_cast<double>(machine->instructions()) / options.cpu.instructions_per_second +
            static_cast<double>(machine->port_accesses()) * options.cpu.port_access_seconds;
   };
+  // Changes made at one instant (a mode set reloading all 256 entries) become one snapshot.
   const auto snapshot = [&](double time) {
-    if (recording.palette.empty() || !same_colours(recording.palette.back().dac, machine->dac())) {
-      recording.palette.push_back({time, machine->dac()});
+    auto& palette = recording.palette;
+    if (!palette.empty() && palette.back().time == time) {
+      palette.back().dac = machine->dac();
+    } else if (palette.empty() || !same_colours(palette.back().dac, machine->dac())) {
+      palette.push_back({time, machine->dac()});
     }
   };
 
@@ -94,51 +98,6 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
   if (!output_started) recording.stream_start = end;
   snapshot(std::max(end, recording.palette.back().time));
   return recording;
-}
-
-std::size_t bytes_due(const Recording& recording, double seconds) {
-  const std::size_t size = recording.output.size();
-  if (seconds >= recording.duration()) return size;
-  if (seconds < recording.stream_start) return 0;
-  const double due = std::floor((seconds - recording.stream_start) * recording.bytes_per_second);
-  return std::min(size, static_cast<std::size_t>(due));
-}
-
-Playback start_playback(const Recording& recording) {
-  Playback playback{&recording, Moment{}, 0, 0, 0.0};
-  playback.now.console.profile = console::Profile::lenient;
-  playback.now.dac = recording.palette.empty() ? emu::default_dac() : recording.palette.front().dac;
-  playback.now.text_visible = false;
-  advance_to(playback, 0.0);
-  return playback;
-}
-
-void advance_to(Playback& playback, double seconds) {
-  if (seconds < playback.time) return;
-  playback.time = seconds;
-  const Recording& recording = *playback.recording;
-
-  const auto& palette = recording.palette;
-  while (playback.palette_index + 1 < palette.size() && palette[playback.palette_index + 1].time <= seconds) {
-    ++playback.palette_index;
-  }
-  if (!palette.empty()) playback.now.dac = palette[playback.palette_index].dac;
-
-  playback.now.text_visible = seconds >= recording.stream_start;
-  const std::size_t due = bytes_due(recording, seconds);
-  if (due > playback.bytes_fed) {
-    console::feed(playback.now.console,
-                  std::span(recording.output).subspan(playback.bytes_fed, due - playback.bytes_fed));
-    playback.bytes_fed = due;
-  }
-}
-
-const console::Screen& visible_screen(const Playback& playback) {
-  return playback.now.text_visible ? playback.now.console.screen : playback.recording->start_screen;
-}
-
-console::Position visible_cursor(const Playback& playback) {
-  return playback.now.text_visible ? playback.now.console.cursor : playback.recording->start_cursor;
 }
 
 }  // namespace player

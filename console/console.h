@@ -18,6 +18,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace console {
@@ -62,17 +63,23 @@ struct Event {
 };
 
 // Bounded parser state for a sequence split across feed() calls. Implementation detail.
+// Parameters beyond kMaxParams are counted but not stored, and values saturate at kMaxValue,
+// so a sequence of any length or with any number costs a fixed amount of memory.
 struct Parser {
   enum class Stage : std::uint8_t { ground, escape, csi };
   Stage stage = Stage::ground;
   std::size_t start = 0;              // offset of the ESC that opened the sequence
   static constexpr int kMaxParams = 16;
+  static constexpr int kMaxValue = 9999;
+  static constexpr int kEmpty = -1;   // a parameter with no digits (ESC[;1m)
   std::array<int, kMaxParams> params{};
   int count = 0;                      // parameters stored (capped at kMaxParams)
   bool overflow = false;              // more parameters than stored, or a value too large
   bool has_digit = false;             // the current parameter has at least one digit
   bool leading_zero = false;          // a parameter was written with a leading zero
   bool bad_byte = false;              // a byte outside digits and ';' in the parameters
+  bool separator = false;             // at least one ';' was seen
+  int current = 0;                    // value of the parameter being read
 };
 
 struct Console {
@@ -81,14 +88,25 @@ struct Console {
   Position cursor{};
   std::uint8_t attr = kDefaultAttribute;
   Position saved_cursor{};              // ESC[s / ESC[u, art profile only
+  bool reverse = false;                 // SGR 7 in force, art profile only (see console.cpp)
   std::size_t offset = 0;               // bytes fed so far
-  std::vector<Violation> violations;    // strict profile only
+  std::vector<Violation> violations;    // strict profile only; the first max_violations
+  std::size_t violation_count = 0;      // all violations, also those not stored
+  std::size_t max_violations = static_cast<std::size_t>(-1);
   std::function<void(const Event&)> on_event;  // optional listener
   Parser parser;
 };
 
+// A console in the state the mode switch leaves: a clear screen in 07h, cursor on (1, 1).
+inline Console make_console(Profile profile) {
+  Console c;
+  c.profile = profile;
+  return c;
+}
+
 // Feeds bytes; a sequence may be split across calls.
 void feed(Console& console, std::span<const std::uint8_t> bytes);
+void feed(Console& console, std::string_view bytes);
 
 // Strict-profile check at the end of input: an unfinished sequence becomes a violation.
 void finish(Console& console);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace render {
 namespace {
@@ -15,9 +16,10 @@ constexpr long kMaxDelayCs = 65535;
 
 long centiseconds(double seconds) { return std::lround(seconds * 100.0); }
 
-int write_to_file(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* out = static_cast<std::FILE*>(gif->UserData);
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), out));
+int append_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+  out->insert(out->end(), bytes, bytes + length);
+  return length;
 }
 
 ColorMapObject* colour_map(const Palette& palette) {
@@ -32,7 +34,7 @@ bool same_picture(const Image& a, const Palette& pa, const Image& b, const Palet
 
 }  // namespace
 
-GifMovie::GifMovie(std::FILE* out, std::string name, bool loop) : out_(out), name_(std::move(name)), loop_(loop) {}
+GifMovie::GifMovie(std::vector<std::uint8_t>& out, bool loop) : out_(out), loop_(loop) {}
 
 GifMovie::~GifMovie() {
   if (gif_ != nullptr) {
@@ -42,12 +44,12 @@ GifMovie::~GifMovie() {
 }
 
 void GifMovie::fail(const char* what, int code) {
-  throw OutputError(name_ + ": cannot write the GIF (" + what + "): " + GifErrorString(code));
+  throw EncodeError(std::string("cannot encode the GIF (") + what + "): " + GifErrorString(code));
 }
 
 void GifMovie::open(const Picture& first) {
   int error = 0;
-  gif_ = EGifOpen(out_, write_to_file, &error);
+  gif_ = EGifOpen(&out_, append_bytes, &error);
   if (gif_ == nullptr) fail("open", error);
   EGifSetGifVersion(gif_, true);
   global_palette_ = first.palette;
@@ -84,7 +86,7 @@ void GifMovie::add(const Image& image, const Palette& palette, double seconds) {
 }
 
 void GifMovie::finish(double end_seconds) {
-  if (!current_) throw OutputError(name_ + ": cannot write the GIF: no picture");
+  if (!current_) throw EncodeError("cannot encode the GIF: no picture");
   write_pending(std::max(0L, centiseconds(end_seconds) - current_start_cs_));
   int error = 0;
   int status = EGifCloseFile(gif_, &error);

@@ -4,11 +4,11 @@
 // times of its start and the next start, so that they add up to the rounded whole.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <optional>
-#include <string>
+#include <vector>
 
-#include "render/output_file.h"
+#include "render/png_writer.h"
 #include "render/raster.h"
 
 struct GifFileType;
@@ -17,8 +17,8 @@ namespace render {
 
 class GifMovie {
  public:
-  // `name` is the file named in messages. `loop`: repeat forever instead of playing once.
-  GifMovie(std::FILE* out, std::string name, bool loop);
+  // The GIF's bytes are appended to `out`. `loop`: repeat forever instead of playing once.
+  GifMovie(std::vector<std::uint8_t>& out, bool loop);
   ~GifMovie();
   GifMovie(const GifMovie&) = delete;
   GifMovie& operator=(const GifMovie&) = delete;
@@ -27,7 +27,7 @@ class GifMovie {
   // same as the one before adds nothing. The first picture starts the GIF at 0.
   void add(const Image& image, const Palette& palette, double seconds);
 
-  // The last picture stays until `end_seconds`; then the file is complete. Throws OutputError.
+  // The last picture stays until `end_seconds`; then the GIF is complete. Throws EncodeError.
   void finish(double end_seconds);
 
   int frames_written() const { return frames_written_; }
@@ -43,8 +43,7 @@ class GifMovie {
                    long delay_cs);
   [[noreturn]] void fail(const char* what, int code);
 
-  std::FILE* out_;
-  std::string name_;
+  std::vector<std::uint8_t>& out_;
   bool loop_;
   GifFileType* gif_ = nullptr;
   Palette global_palette_{};

@@ -1,15 +1,20 @@
-// Writes an image of text colour numbers as a 16-colour palette PNG with libpng.
+// Encodes an image of text colour numbers as a 16-colour palette PNG with libpng.
 #pragma once
 
-#include <cstdio>
-#include <string>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
-#include "render/output_file.h"
 #include "render/raster.h"
 
 namespace render {
 
-// Writes to `out`; `name` is the file named in a message. Throws OutputError.
-void write_png(std::FILE* out, const Image& image, const Palette& palette, const std::string& name);
+// A picture could not be encoded; what() says why.
+struct EncodeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The PNG file's bytes. Throws EncodeError.
+std::vector<std::uint8_t> encode_png(const Image& image, const Palette& palette);
 
 }  // namespace render

@@ -7,7 +7,6 @@
 
 #include "render/font.h"
 #include "render/gif_writer.h"
-#include "render/output_file.h"
 #include "render/png_writer.h"
 #include "render/raster.h"
 #include "tests/render_decode.h"
@@ -191,39 +190,9 @@ TEST(PngWriter, DecodesToThePaletteColours) {
   Image image;
   render::rasterize(screen, glyphs, {}, image);
   const std::string path = temp_path(".png");
-  {
-    render::OutputFile file(path);
-    render::write_png(file.stream(), image, test_palette(), path);
-    file.commit();
-  }
+  write_bytes(path, render::encode_png(image, test_palette()));
   EXPECT_EQ(render_test::read_png(path), render_test::colours_of(image, test_palette()));
   std::remove(path.c_str());
-}
-
-TEST(OutputFile, NothingAppearsUntilCommitAndNothingStaysWithout) {
-  const std::string path = temp_path(".out");
-  std::remove(path.c_str());
-  {
-    render::OutputFile file(path);
-    std::fputs("partial", file.stream());
-    EXPECT_FALSE(std::ifstream(path).good());
-  }
-  EXPECT_FALSE(std::ifstream(path).good());
-  {
-    render::OutputFile file(path);
-    std::fputs("whole", file.stream());
-    file.commit();
-  }
-  std::string text;
-  std::ifstream(path) >> text;
-  EXPECT_EQ(text, "whole");
-  std::remove(path.c_str());
-  try {
-    render::OutputFile file("/nonexistent-folder/x.png");
-    ADD_FAILURE();
-  } catch (const render::OutputError& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.png: cannot write"), std::string::npos) << e.what();
-  }
 }
 
 // Pictures at given times: the GIF, composited frame by frame, shows each at its time, and
@@ -246,8 +215,8 @@ TEST(GifWriter, FramesShowEachPictureAtItsTimeAndDelaysAddUp) {
   const std::string path = temp_path(".gif");
   std::vector<std::pair<long, render_test::RgbPicture>> expected;  // start cs, picture
   {
-    render::OutputFile file(path);
-    render::GifMovie movie(file.stream(), path, true);
+    std::vector<std::uint8_t> bytes;
+    render::GifMovie movie(bytes, true);
     Image image;
     for (const Step& s : steps) {
       if (s.changed_cell >= 0) {
@@ -263,7 +232,7 @@ TEST(GifWriter, FramesShowEachPictureAtItsTimeAndDelaysAddUp) {
       else if (expected.empty() || !(expected.back().second == picture)) expected.emplace_back(cs, picture);
     }
     movie.finish(end);
-    file.commit();
+    write_bytes(path, bytes);
   }
   render_test::GifMovie movie = render_test::read_gif(path);
   EXPECT_TRUE(movie.loops);

@@ -37,12 +37,13 @@ bool encode(std::vector<std::uint8_t>* out, const Image& image, const png_color*
     return false;
   }
   png_set_write_fn(png, out, append_bytes, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
-  // Indexed text pictures gain nothing from row filters; leaving them out halves the time.
+  // Row filters do not apply to palette pictures; say so rather than let libpng try them.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
+  png_set_packing(png);  // the rows hold one colour number a byte; the file two a byte
   png_write_image(png, rows);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);

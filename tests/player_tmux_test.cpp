@@ -3,6 +3,7 @@
 // with pipe-pane and checked for anything the player must not send.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,38 +212,61 @@ TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
   expect_pane_shows(pane.screen(), model);
 }
 
-TEST_F(PlayerInTmux, CtrlCGivesTheTerminalBack) {
+// Ctrl-C, SIGTERM and `q` in the middle of the picture: each gives the terminal back.
+TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
   const fs::path exe = write_exe("player_interrupt.exe", player_test::intro_stream());
-  Pane pane(80, 25, play_command(exe, "--cps 100") + "; echo $? > status; printf END");
-  // Wait until the picture is being drawn.
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while (std::chrono::steady_clock::now() < end && pane.tmux("capture-pane -p -t t").find("\xE2\x94\x80") == std::string::npos) {
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "0\n") << "the cursor is hidden while playing";
-  pane.tmux("send-keys -t t C-c");
-  pane.wait_exit();
-  EXPECT_EQ(read_text(pane.dir() / "status"), "130\n");
-  EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "1\n");
+  struct Case {
+    const char* name;
+    bool background;  // run as `cmd & wait`, so the test can signal it by its pid
+    const char* keys;
+    int status;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", false, "C-c", 130},
+      {"SIGTERM", true, nullptr, 143},
+      {"q", false, "q", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string play = play_command(exe, "--cps 100");
+    Pane pane(80, 25,
+              (c.background ? play + " & echo $! > pid; wait $!" : play) + "; echo $? > status; printf END");
+    // Wait until the picture is being drawn.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end &&
+           pane.tmux("capture-pane -p -t t").find("\xE2\x94\x80") == std::string::npos) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "0\n") << "the cursor is hidden while playing";
+    if (c.keys) {
+      pane.tmux(std::string("send-keys -t t ") + c.keys);
+    } else {
+      kill(std::stoi(read_text(pane.dir() / "pid")), SIGTERM);
+    }
+    pane.wait_exit();
+    EXPECT_EQ(read_text(pane.dir() / "status"), std::to_string(c.status) + "\n");
+    EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "1\n");
 
-  const std::string sent = pane.sent();
-  const std::size_t restore = sent.rfind("\x1b[0m");
-  ASSERT_NE(restore, std::string::npos);
-  EXPECT_EQ(sent.find("\x1b[38;2;", restore), std::string::npos) << "colours set after the reset";
-  EXPECT_GT(sent.rfind("\x1b[?25h"), sent.rfind("\x1b[?25l"));
-  // What the shell prints next has the terminal's own colours.
-  const TerminalModel screen = pane.screen();
-  bool found = false;
-  for (const auto& row : screen.cells) {
-    for (int col = 0; col + 2 < 80; ++col) {
-      if (row[col].ch == U'E' && row[col + 1].ch == U'N' && row[col + 2].ch == U'D') {
-        found = true;
-        EXPECT_EQ(row[col].fg, "default");
-        EXPECT_EQ(row[col].bg, "default");
+    const std::string sent = pane.sent();
+    const std::size_t restore = sent.rfind("\x1b[0m");
+    ASSERT_NE(restore, std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[38;2;", restore), std::string::npos) << "colours set after the reset";
+    EXPECT_GT(sent.rfind("\x1b[?25h"), sent.rfind("\x1b[?25l"));
+    // What the shell prints next has the terminal's own colours, below the picture.
+    const TerminalModel screen = pane.screen();
+    int found_row = 0;
+    for (int row = 0; row < 25; ++row) {
+      const auto& cells = screen.cells[row];
+      for (int col = 0; col + 2 < 80; ++col) {
+        if (cells[col].ch == U'E' && cells[col + 1].ch == U'N' && cells[col + 2].ch == U'D') {
+          found_row = row + 1;
+          EXPECT_EQ(cells[col].fg, "default");
+          EXPECT_EQ(cells[col].bg, "default");
+        }
       }
     }
+    EXPECT_GT(found_row, 10) << "the shell's output lands on the picture";
   }
-  EXPECT_TRUE(found);
 }
 
 TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {

@@ -269,6 +269,40 @@ TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
   }
 }
 
+// Ctrl-Z hands the terminal back to the shell as it was; `fg` picks the run up again.
+TEST_F(PlayerInTmux, CtrlZSuspendsAndFgResumes) {
+  if (shell("command -v bash >/dev/null 2>&1 && echo yes") != "yes\n") GTEST_SKIP() << "bash is not installed";
+  const fs::path exe = write_exe("player_suspend.exe", player_test::intro_stream());
+  Pane pane(80, 25, "PS1='$ ' bash --norc --noprofile -i");
+  const auto wait_for = [&](const std::string& what, const std::string& format) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string got = format.empty() ? pane.tmux("capture-pane -p -t t") : pane.tmux("display -p -t t " + quote(format));
+      if (got.find(what) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(wait_for("$", ""));
+  pane.tmux("send-keys -t t " + quote(play_command(exe, "--cps 300")) + " Enter");
+  ASSERT_TRUE(wait_for("\xE2\x94\x80", "")) << "the picture never came";
+  ASSERT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "0\n");
+  pane.tmux("send-keys -t t C-z");
+  ASSERT_TRUE(wait_for("1", "#{cursor_flag}"));
+  pane.tmux("send-keys -t t " + quote("stty -a > stty.txt") + " Enter");
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < end && read_text(pane.dir() / "stty.txt").empty()) {
+    std::this_thread::sleep_for(50ms);
+  }
+  const std::string stty = read_text(pane.dir() / "stty.txt");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+
+  pane.tmux("send-keys -t t fg Enter");
+  ASSERT_TRUE(wait_for("Coded by Kiln", ""));
+  EXPECT_TRUE(wait_for("1", "#{cursor_flag}"));
+}
+
 TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
   const std::string hostile =
       "\x1b[2J\x1b]0;owned title\x07\x1b]52;c;ZWNobyBvd25lZA==\x07\x1bP+q544e\x1b\\\x1b[0;68;\"rm -rf ~\";13p"

@@ -1,0 +1,192 @@
+#include "stream/encoder.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "stream/sgr.h"
+
+// Choices the stream's rules leave open:
+// - An unset tracked attribute counts as a black background, for the reserve and for the line
+//   break's background reset (none is written). Every literal join leaves the console on a
+//   black background (the mode switch, ESC[0m, ESC[2J in 07h), and the first SGR after a join
+//   is itself placed with the reserve whenever its target background is a colour.
+// - While the line limit is in force, cell writes, cursor moves and row-end clears must target
+//   the canvas, and a cell write must not target the canvas's bottom-right cell (the cursor
+//   would leave the canvas, or the screen would scroll). Without the line limit any cell of the
+//   screen but (25, 80) may be written. Anything else throws std::invalid_argument; so does an
+//   attribute with the blink bit, which no SGR of the stream's vocabulary can set.
+
+namespace stream {
+namespace {
+
+constexpr int kReserve = 5;  // the length of ESC[40m
+constexpr std::string_view kAnchor = "\r\n\x1b[255D\x1b[22B\x1b[255D";
+
+std::string describe(Position p) {
+  return "(" + std::to_string(p.row) + ", " + std::to_string(p.col) + ")";
+}
+
+int canvas_bottom(const Encoder& e) { return e.canvas_top + 22; }
+
+void check_target(const Encoder& e, const Operation& op, const char* what) {
+  const Position p = op.cell;
+  if (p.row < 1 || p.row > console::kRows || p.col < 1 || p.col > console::kCols) {
+    throw std::invalid_argument(std::string(what) + " on " + describe(p) + " lies outside the screen");
+  }
+  if (e.line_limit && (p.row < e.canvas_top || p.row > canvas_bottom(e))) {
+    throw std::invalid_argument(std::string(what) + " on " + describe(p) +
+                                " lies outside the canvas (rows " + std::to_string(e.canvas_top) +
+                                "-" + std::to_string(canvas_bottom(e)) + ")");
+  }
+  if (op.kind == OpKind::cell_write) {
+    const int last_row = e.line_limit ? canvas_bottom(e) : console::kRows;
+    if (p.row == last_row && p.col == console::kCols) {
+      throw std::invalid_argument("a character on " + describe(p) +
+                                  " would move the cursor off the canvas; blank it with a row-end clear");
+    }
+  }
+  if (op.kind != OpKind::cursor_move && (op.attr & 0x80)) {
+    throw std::invalid_argument("attribute with the blink bit on " + describe(p) +
+                                " cannot be set by the stream's SGR parameters");
+  }
+}
+
+void write(Encoder& e, std::string_view bytes) {
+  e.out += bytes;
+  e.line_length += static_cast<int>(bytes.size());
+}
+
+// Algorithm 2: brings the cursor back to its own cell on a fresh stream line.
+void line_break(Encoder& e) {
+  if (e.cursor.row < e.canvas_top || e.cursor.row > canvas_bottom(e)) {
+    throw std::invalid_argument("a line break is needed with the cursor on " + describe(e.cursor) +
+                                ", outside the canvas");
+  }
+  if (e.attr && !background_black(*e.attr)) {
+    e.out += "\x1b[40m";
+    e.attr = static_cast<std::uint8_t>(*e.attr & ~0x70);
+  }
+  e.line_length = 0;
+  if (e.cursor.row == e.canvas_top) {
+    e.out += "\r\n";
+    write(e, "\x1b[A");
+  } else {
+    e.out += "\x1b[A\r\n";
+  }
+  if (e.cursor.col > 1) write(e, "\x1b[" + std::to_string(e.cursor.col - 1) + "C");
+}
+
+// The room check for a token of n bytes.
+void make_room(Encoder& e, int n, bool coloured_background) {
+  const int reserve = coloured_background ? kReserve : 0;
+  if (e.line_limit && e.line_length + n + reserve > kLineLimit) line_break(e);
+}
+
+bool tracked_background_coloured(const Encoder& e) { return e.attr && !background_black(*e.attr); }
+
+// Algorithm 1 for a move: before and after the token the tracked attribute is the same.
+void put_move(Encoder& e, const std::string& token) {
+  make_room(e, static_cast<int>(token.size()), tracked_background_coloured(e));
+  write(e, token);
+}
+
+// Algorithm 3.
+void move_to(Encoder& e, Position target) {
+  const int dc = target.col - e.cursor.col;
+  if (dc > 0) {
+    put_move(e, dc == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(dc) + "C");
+  } else if (dc < 0) {
+    put_move(e, "\x1b[" + std::to_string(-dc) + "D");
+  }
+  e.cursor.col = target.col;  // a line break before the vertical token restores this column
+  const int dr = target.row - e.cursor.row;
+  if (dr > 0) {
+    put_move(e, dr == 1 ? std::string("\x1b[B") : "\x1b[" + std::to_string(dr) + "B");
+  } else if (dr < 0) {
+    put_move(e, "\x1b[" + std::to_string(-dr) + "A");
+  }
+  e.cursor.row = target.row;
+}
+
+// Steps 1-4 of algorithm 5, with `payload` bytes (the character or ESC[K) to follow.
+void prepare_cell(Encoder& e, Position target, std::uint8_t t, int payload) {
+  move_to(e, target);
+  if (!e.attr || *e.attr != t) {
+    const Sgr sgr = form_sgr(e.attr, t);
+    const std::string bytes = sgr.bytes();
+    make_room(e, static_cast<int>(bytes.size()), tracked_background_coloured(e) || !background_black(t));
+    write(e, bytes);  // as formed, even where a line break has changed what it changes
+    e.attr = sgr.apply(e.attr);
+  }
+  make_room(e, payload, !background_black(t));
+  if (*e.attr != t) write(e, form_sgr(e.attr, t).bytes());  // the restoring SGR
+  e.attr = t;
+}
+
+void cell_write(Encoder& e, const Operation& op) {
+  check_target(e, op, "a cell write");
+  prepare_cell(e, op.cell, op.attr, 1);
+  e.out += static_cast<char>(op.glyph);
+  e.line_length += 1;
+  if (e.cursor.col < console::kCols) {
+    ++e.cursor.col;
+  } else {
+    e.cursor = Position{e.cursor.row + 1, 1};
+  }
+}
+
+void row_end_clear(Encoder& e, const Operation& op) {
+  check_target(e, op, "a row-end clear");
+  prepare_cell(e, op.cell, op.attr, 3);
+  write(e, "\x1b[K");
+}
+
+void literal_join(Encoder& e, const Operation& op) {
+  const std::string_view bytes = op.bytes;
+  if (op.ends_with_anchor && !bytes.ends_with(kAnchor)) {
+    throw std::invalid_argument("a literal join said to end with the anchor sequence does not");
+  }
+  const Position p = op.cell;
+  if (p.row < 1 || p.row > console::kRows || p.col < 1 || p.col > console::kCols) {
+    throw std::invalid_argument("a literal join cannot leave the cursor on " + describe(p) +
+                                ", outside the screen");
+  }
+  if (op.ends_with_anchor && (p.row < 23 || p.col != 1)) {
+    throw std::invalid_argument("the anchor sequence cannot leave the cursor on " + describe(p));
+  }
+  e.out += bytes;
+  const std::size_t lf = bytes.rfind('\n');
+  if (lf == std::string_view::npos) {
+    e.line_length += static_cast<int>(bytes.size());
+  } else {
+    e.line_length = static_cast<int>(bytes.size() - lf - 1);
+  }
+  e.cursor = op.cell;
+  e.attr.reset();
+  if (op.ends_with_anchor) e.canvas_top = op.cell.row - 22;
+  e.line_limit = op.line_limit;
+}
+
+}  // namespace
+
+void encode(Encoder& e, const Operation& op) {
+  switch (op.kind) {
+    case OpKind::cell_write:
+      return cell_write(e, op);
+    case OpKind::cursor_move:
+      check_target(e, op, "a cursor move");
+      return move_to(e, op.cell);
+    case OpKind::row_end_clear:
+      return row_end_clear(e, op);
+    case OpKind::literal_join:
+      return literal_join(e, op);
+  }
+}
+
+std::string encode(std::span<const Operation> ops) {
+  Encoder e;
+  for (const Operation& op : ops) encode(e, op);
+  return std::move(e.out);
+}
+
+}  // namespace stream

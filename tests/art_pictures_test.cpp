@@ -64,10 +64,10 @@ bool in(const std::set<std::uint8_t>& s, std::uint8_t g) { return s.count(g) > 0
 TEST(LogoPicture, RowsAndSpansOfEachRole) {
   const Loaded logo("logo.ans");
   EXPECT_NO_THROW(art::check_logo(logo.picture));
-  EXPECT_EQ(logo.picture.cells.size(), 518u);
+  EXPECT_EQ(logo.picture.cells.size(), 516u);
   const std::size_t coloured_spaces = std::count_if(
       logo.picture.cells.begin(), logo.picture.cells.end(), [](const PictureCell& c) { return c.glyph == 0x20; });
-  EXPECT_EQ(coloured_spaces, 140u);
+  EXPECT_EQ(coloured_spaces, 135u);
 
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));

@@ -1,0 +1,189 @@
+#include "stream/scenes.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "stream/dissolve.h"
+#include "stream/ellipse.h"
+#include "stream/encoder.h"
+
+namespace stream {
+
+namespace {
+
+constexpr std::string_view kEsc = "\x1b";
+
+std::string csi(std::string_view body) { return std::string(kEsc) + "[" + std::string(body); }
+
+// CR LF, then ESC[255D ESC[22B ESC[255D: column 1, then down until the move stops 22 rows
+// lower or at the bottom edge. The only way the stream learns its row without absolute moves.
+std::string anchor_after_crlf() { return "\r\n" + csi("255D") + csi("22B") + csi("255D"); }
+
+using Grid = std::array<std::array<std::optional<art::PictureCell>, console::kCols>, console::kRows>;
+
+Grid grid_of(const art::Picture& picture) {
+  Grid grid{};
+  for (const art::PictureCell& c : picture.cells) grid[c.row - 1][c.col - 1] = c;
+  return grid;
+}
+
+// The erase pass: a space in 08h on every cell of the region, except the bottom-right cell,
+// which ESC[K blanks at its turn so that no glyph ever lands there.
+void append_erase(std::vector<Operation>& ops, std::span<const Position> order, Position corner) {
+  for (Position p : order) {
+    if (p == corner)
+      ops.push_back(row_end_clear(p.row, p.col, kEraseAttribute));
+    else
+      ops.push_back(cell_write(p.row, p.col, ' ', kEraseAttribute));
+  }
+}
+
+struct HoldPass {
+  std::uint8_t glyph;
+  int repeats;  // extra writes of (12, 80) after the run across the row
+};
+
+// Six passes of invisible glyphs over row 12: 480 writes across the row and 26 repeat writes
+// of its last cell, 506 in all. Their only job is the pause they take to render.
+constexpr std::array<HoldPass, 6> kHoldPasses{{
+    {0xDA, 3}, {0xBF, 2}, {0xC0, 3}, {0xD9, 10}, {0xC4, 4}, {0xDA, 4}}};
+
+struct CreditSpan {
+  int last_col;
+  std::uint8_t attr;
+};
+
+// The credit runs on row 2 from column 19; its colour changes by column, inside words too.
+constexpr int kCreditRow = 2, kCreditFirstCol = 19;
+constexpr std::string_view kCredit =
+    "\xFA \xFA\xFA \xC4\xC4 Coded by Kiln [QeX] \xC4\xC4 \xFA\xFA \xFA";
+constexpr std::array<CreditSpan, 11> kCreditColours{{{28, 0x08},
+                                                     {30, 0x03},
+                                                     {33, 0x0B},
+                                                     {36, 0x03},
+                                                     {38, 0x08},
+                                                     {40, 0x03},
+                                                     {41, 0x08},
+                                                     {42, 0x03},
+                                                     {43, 0x0B},
+                                                     {44, 0x03},
+                                                     {53, 0x08}}};
+
+std::uint8_t credit_attr(int col) {
+  for (const CreditSpan& s : kCreditColours)
+    if (col <= s.last_col) return s.attr;
+  return kCreditColours.back().attr;
+}
+
+std::vector<Position> region_cells(int top, int bottom) {
+  std::vector<Position> cells;
+  for (int row = top; row <= bottom; ++row)
+    for (int col = 1; col <= console::kCols; ++col) cells.push_back({row, col});
+  return cells;
+}
+
+}  // namespace
+
+void check_scene_picture(const art::Picture& picture, int scene) {
+  const int top = scene == 1 ? kLogoTopRow : kBoardTopRow;
+  const int bottom = scene == 1 ? kLogoBottomRow : kBoardBottomRow;
+  for (const art::PictureCell& c : picture.cells) {
+    std::string rule;
+    if (c.row < top || c.row > bottom)
+      rule = "cell outside the scene's canvas (rows " + std::to_string(top) + "-" +
+             std::to_string(bottom) + ")";
+    else if (c.row == bottom && c.col == console::kCols)
+      rule = "cell on the canvas's bottom-right cell, which must stay blank";
+    else if (scene == 2 && c.row == kHoldRow)
+      rule = "cell on row 12, which the hold writes over and must stay blank";
+    if (!rule.empty())
+      throw art::ArtError(picture.name + ":" + std::to_string(c.row) + ":" +
+                          std::to_string(c.col) + ": " + rule);
+  }
+}
+
+std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
+                                std::uint32_t seed) {
+  check_scene_picture(logo, 1);
+  check_scene_picture(board, 2);
+  std::vector<Phase> phases;
+
+  phases.push_back({"opening", {literal_join(csi("2J") + anchor_after_crlf(), {24, 1}, true)}});
+
+  // Scene 1: the logo grows in ellipse order and shrinks in its exact reverse.
+  const std::vector<Position> ellipse = ellipse_order();
+  const Grid logo_grid = grid_of(logo);
+  Phase draw1{"scene 1 draw", {}};
+  for (Position p : ellipse)
+    if (const auto& c = logo_grid[p.row - 1][p.col - 1])
+      draw1.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
+  phases.push_back(std::move(draw1));
+
+  Phase erase1{"scene 1 erase", {cursor_move(kLogoBottomRow, 1)}};
+  const std::vector<Position> reverse(ellipse.rbegin(), ellipse.rend());
+  append_erase(erase1.ops, reverse, {kLogoBottomRow, console::kCols});
+  phases.push_back(std::move(erase1));
+
+  // Scene 2: the anchor from (14, 1) stops at the bottom edge, leaving the canvas on rows 3-25.
+  Phase draw2{"scene 2 draw",
+              {literal_join(csi("0m") + anchor_after_crlf(), {kBoardBottomRow, 1}, true),
+               cursor_move(22, 1)}};
+  std::vector<Position> board_cells;
+  for (const art::PictureCell& c : board.cells) board_cells.push_back({c.row, c.col});
+  RandomSource draw_random(derive_seed(seed, 0));
+  const Grid board_grid = grid_of(board);
+  for (Position p : dissolve_order(std::move(board_cells), kDrawSweep, draw_random)) {
+    const auto& c = board_grid[p.row - 1][p.col - 1];
+    draw2.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
+  }
+  phases.push_back(std::move(draw2));
+
+  // Writes into column 80 leave the cursor on (13, 1), so the encoder returns to row 12 with
+  // ESC[1A between passes and with ESC[79C ESC[1A before each repeat write.
+  Phase hold{"hold", {}};
+  for (const HoldPass& pass : kHoldPasses) {
+    for (int col = 1; col <= console::kCols; ++col)
+      hold.ops.push_back(cell_write(kHoldRow, col, pass.glyph, kHoldAttribute));
+    for (int i = 0; i < pass.repeats; ++i)
+      hold.ops.push_back(cell_write(kHoldRow, console::kCols, pass.glyph, kHoldAttribute));
+  }
+  phases.push_back(std::move(hold));
+
+  Phase erase2{"scene 2 erase", {cursor_move(kBoardBottomRow, 1)}};
+  RandomSource erase_random(derive_seed(seed, 1));
+  const std::vector<Position> erase_order =
+      dissolve_order(region_cells(kBoardTopRow, kBoardBottomRow), kEraseSweep, erase_random);
+  append_erase(erase2.ops, erase_order, {kBoardBottomRow, console::kCols});
+  phases.push_back(std::move(erase2));
+
+  // Two clears, then column 19 of row 2; the credit is one stream line, without line breaks.
+  Phase closing{"closing",
+                {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" + csi("255D") +
+                                  csi("18C"),
+                              {kCreditRow, kCreditFirstCol}, false, false)}};
+  for (std::size_t i = 0; i < kCredit.size(); ++i) {
+    int col = kCreditFirstCol + static_cast<int>(i);
+    closing.ops.push_back(
+        cell_write(kCreditRow, col, static_cast<std::uint8_t>(kCredit[i]), credit_attr(col)));
+  }
+  phases.push_back(std::move(closing));
+
+  // The stream ends on a complete sequence: the DOS prompt that follows starts on a clean
+  // console in the default colours.
+  phases.push_back({"end", {literal_join("\r\n" + csi("0m"), {kCreditRow + 1, 1}, false, false)}});
+  return phases;
+}
+
+FormedStream encode_phases(std::span<const Phase> phases) {
+  Encoder encoder;
+  FormedStream formed;
+  for (const Phase& phase : phases) {
+    for (const Operation& op : phase.ops) encode(encoder, op);
+    formed.phase_ends.push_back(encoder.out.size());
+  }
+  formed.bytes = std::move(encoder.out);
+  return formed;
+}
+
+}  // namespace stream

@@ -1,0 +1,51 @@
+// The scene description: the eight phases of the animation, each as the encoder operations
+// that form its bytes. Pictures -> operations here; operations -> bytes in the encoder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "art/picture.h"
+#include "stream/operation.h"
+
+namespace stream {
+
+inline constexpr std::uint32_t kDefaultSeed = 1994;
+
+inline constexpr std::uint8_t kEraseAttribute = 0x08;  // dark grey spaces cover each scene
+inline constexpr std::uint8_t kHoldAttribute = 0x00;   // black on black: the hold shows nothing
+inline constexpr int kHoldRow = 12;                    // the row the board leaves blank
+inline constexpr std::size_t kDrawSweep = 16;          // the scene 2 draw ends in a row-major run
+inline constexpr std::size_t kEraseSweep = 48;         // so does its erase, a longer one
+
+// The rows each scene's canvas covers (the erase region); the bottom-right cell of each is
+// blanked by ESC[K and never holds a glyph.
+inline constexpr int kLogoTopRow = 2, kLogoBottomRow = 24;
+inline constexpr int kBoardTopRow = 3, kBoardBottomRow = 25;
+
+struct Phase {
+  std::string name;
+  std::vector<Operation> ops;
+};
+
+// Throws art::ArtError (file, row, column, rule) when a picture cell lies outside its scene's
+// canvas, on the canvas's bottom-right cell, or, for the board, on the hold's row.
+void check_scene_picture(const art::Picture& picture, int scene);
+
+// The eight phases in order: opening, scene 1 draw, scene 1 erase, scene 2 draw, hold,
+// scene 2 erase, closing, end. The seed decides the two dissolve orders of scene 2.
+std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
+                                std::uint32_t seed);
+
+struct FormedStream {
+  std::string bytes;
+  std::vector<std::size_t> phase_ends;  // byte offset just past each phase
+};
+
+// Encodes the phases one after another with one encoder.
+FormedStream encode_phases(std::span<const Phase> phases);
+
+}  // namespace stream

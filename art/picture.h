@@ -13,6 +13,12 @@ namespace art {
 struct Sauce {
   std::string title, author, group, date;  // trailing spaces removed; date is CCYYMMDD
   std::vector<std::string> comments;
+  std::uint32_t file_size = 0;      // bytes of art before the SUB, as the record states
+  std::uint8_t data_type = 0;       // 1: character art
+  std::uint8_t file_type = 0;       // with data type 1: 1 is ANSi
+  std::uint16_t tinfo1 = 0;         // ANSi: width in columns
+  std::uint16_t tinfo2 = 0;         // ANSi: height in rows
+  std::uint8_t flags = 0;           // ANSi: bit 0 is iCE colour (no blink)
 };
 
 // A picture cell: never blank (a glyph other than a space, or a space on a coloured background).

@@ -1,5 +1,6 @@
 // `ansintro build` from the two built-in pictures to INTRO.EXE, as a whole process: start-up,
 // picture import, scene phases, encoding, stream check, linking and the file write.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -9,6 +9,7 @@ namespace cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRuleBroken = 1;  // the input breaks a rule (check, build)
 inline constexpr int kExitCannotRun = 2;   // the input cannot be read or run
+inline constexpr int kExitStopped = 3;     // the harness stopped the program (run)
 
 // Each add_* registers one subcommand; its handler stores the exit code in `exit_code`.
 void add_run_command(CLI::App& app, int& exit_code);

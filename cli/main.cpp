@@ -7,7 +7,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int exit_code = cli::kExitOk;
   // Subcommands are registered here as they are built.
+  cli::add_run_command(app, exit_code);
   cli::add_build_command(app, exit_code);
+  cli::add_check_command(app, exit_code);
   CLI11_PARSE(app, argc, argv);
   return exit_code;
 }

@@ -6,7 +6,14 @@
 //             (byte offset and rule) and otherwise ignored.
 //   lenient - for art files: unknown bytes and sequences are ignored without a report.
 //   art     - lenient, plus what art editors write: ESC[row;colH / f, ESC[s / ESC[u and the
-//             SGR parameters 0, 1, 5, 7, 22-27, 30-37, 39, 40-47, 49.
+//             SGR parameters 0, 1, 5, 7, 22-27, 30-37, 39, 40-47, 49 as a DOS ANSI driver
+//             maps them (5 sets the blink bit 7; 7 shows the colours swapped, see
+//             console.cpp; 22, 25, 27 undo 1, 5, 7; 39 and 49 restore 7 and 0).
+//
+// Everywhere, a CSI sequence is ESC [ parameters final byte; a control byte or ESC inside it
+// abandons it. Parameter storage is bounded (Parser), so any input costs fixed memory.
+// In the strict profile a byte or sequence that breaks a rule changes nothing; a scroll is
+// reported and still happens.
 //
 // Unlike a VT100, a character written in column 80 moves the cursor at once to column 1 of
 // the next row; a write at (25, 80) or an LF on row 25 scrolls the screen.

@@ -25,6 +25,8 @@ struct Dac {
   bool eight_bit = false;
   std::uint8_t read_index = 0, read_component = 0;
   std::uint8_t write_index = 0, write_component = 0;
+  std::array<std::uint8_t, 3> latch{};  // red and green of an entry being written
+  bool reading = false;                 // the last index set was the read index (3C7h state)
 };
 
 // The DAC the VGA BIOS loads on a mode 3 set.
@@ -46,12 +48,16 @@ struct Interrupt {
 // Callbacks; any may be empty.
 struct Hooks {
   std::function<void(std::span<const std::uint8_t>)> on_output;  // INT 21h/09h bytes, no end mark
-  std::function<void(int entry)> on_dac_write;                    // an entry's three components written
+  std::function<void(int entry)> on_dac_write;  // an entry's three components written (also
+                                                // for each entry a mode set reloads)
   std::function<void(const PortAccess&)> on_port;
   std::function<void(const Interrupt&)> on_interrupt;
 };
 
 enum class State { ready, exited, stopped };
+
+inline constexpr std::uint16_t kPspSegment = 0x0100;
+inline constexpr std::uint64_t kDefaultBudget = 100'000'000;  // instructions before a runaway stop
 
 class Machine {
  public:
@@ -60,8 +66,9 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // Loads an MZ image: PSP at segment 0x0100... as DOS would, relocations applied,
-  // CS:IP and SS:SP from the header, DS = ES = PSP. Throws LoadError.
+  // Loads an MZ image as DOS would: PSP at segment kPspSegment, the load module right after
+  // it, relocations applied, CS:IP and SS:SP from the header, DS = ES = PSP. The screen is the
+  // mode 3 text screen and the DAC holds default_dac(). Throws LoadError.
   void load(std::span<const std::uint8_t> exe, const std::string& name);
 
   // Runs at most max_instructions; returns the state afterwards.
@@ -72,18 +79,20 @@ class Machine {
   State state() const;
   int exit_code() const;                     // valid when exited
   const std::string& stop_message() const;  // valid when stopped: what and where (CS:IP)
-  void set_budget(std::uint64_t max_total_instructions);
+  void set_budget(std::uint64_t max_total_instructions);  // default kDefaultBudget
 
   std::uint64_t instructions() const;
   std::uint64_t port_accesses() const;
   std::uint64_t bytes_written() const;
   std::uint16_t data_segment_of_psp() const;  // the PSP segment the program was loaded with
+  std::uint16_t load_segment() const;         // where the load module starts (PSP + 10h)
 
   Dac& dac();
   std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at 0xB8000
 
+  struct Impl;  // the harness's inner state (emu/machine_impl.h)
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -23,7 +23,12 @@ struct Encoder {
   bool line_limit = true;                // false while the closing credit line is encoded
 };
 
-// Encodes one operation, appending to e.out.
+// Encodes one operation, appending to e.out. Throws std::invalid_argument, before writing a
+// byte, for: a cell write, cursor move or row-end clear outside the canvas while the line limit
+// is in force (outside the screen otherwise); a character for the canvas's bottom-right cell,
+// or for (25, 80); an attribute with the blink bit; a literal join that leaves the cursor off
+// the screen or claims an anchor sequence it does not end with. It also throws when a line
+// break is needed while the cursor stands outside the canvas, where a join has left it.
 void encode(Encoder& e, const Operation& op);
 
 // Encodes a whole list from a fresh encoder and returns the bytes.

@@ -41,11 +41,11 @@ Result run_in(const fs::path& dir, const std::string& env, const std::string& ar
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(err)};
 }
 
-class BuildCommand : public ::testing::Test {
+class BuildFromPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(ANSINTRO_BINARY_DIR) / "tests" /
-           ("build_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("build_from_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -72,7 +72,7 @@ std::string crowded(int top, int bottom, int skip_row) {
   return art;
 }
 
-TEST_F(BuildCommand, BadArtIsRefusedAndLeavesNoFile) {
+TEST_F(BuildFromPictures, BadArtIsRefusedAndLeavesNoFile) {
   struct Case {
     std::string name;
     std::string option;  // --logo or --board
@@ -81,13 +81,14 @@ TEST_F(BuildCommand, BadArtIsRefusedAndLeavesNoFile) {
     std::vector<std::string> message;  // parts the message must hold
   };
   const std::vector<Case> cases = {
-      {"dollar", "--logo", at(13, 40, "0", "$"), true, {"dollar.ans", "13", "40", "24h"}},
-      {"blink", "--logo", at(13, 40, "5;37", "X"), true, {"blink.ans", "13", "40", "blink"}},
+      {"dollar", "--logo", at(13, 40, "0", "$"), true, {"dollar.ans: row 13, column 40", "24h"}},
+      {"blink", "--logo", at(13, 40, "5;37", "X"), true, {"blink.ans: row 13, column 40", "blink"}},
       {"outside", "--logo", at(1, 5, "0", "X"), true,
-       {"outside.ans:1:5", "outside the scene's canvas (rows 2-24)"}},
-      {"corner", "--board", at(25, 80, "0", "X"), true,
-       {"corner.ans:25:80", "bottom-right cell"}},
-      {"holdrow", "--board", at(12, 7, "0", "X"), true, {"holdrow.ans:12:7", "row 12"}},
+       {"outside.ans: row 1, column 5", "outside the canvas of scene 1 (rows 2-24)"}},
+      {"corner", "--logo", at(24, 80, "0", "X"), true,
+       {"corner.ans: row 24, column 80", "bottom-right cell"}},
+      {"holdrow", "--board", at(12, 7, "0", "X"), true,
+       {"holdrow.ans: row 12, column 7", "row 12 must stay blank"}},
       {"crowded", "--board", crowded(3, 25, 12), true,
        {"bytes,", "over the limit of 65,535"}},
       {"sauce", "--logo", at(13, 40, "0", "X") + "\x1aSAUCE00Title", true, {"sauce.ans", "SAUCE"}},
@@ -109,7 +110,7 @@ TEST_F(BuildCommand, BadArtIsRefusedAndLeavesNoFile) {
   }
 }
 
-TEST_F(BuildCommand, SameBytesInAnyFolderTimeZoneAndLocale) {
+TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
   fs::create_directories(dir_ / "one" / "deeper");
   fs::create_directories(dir_ / "two");
   const Result a = run_in(dir_ / "one" / "deeper", "TZ=Pacific/Kiritimati LC_ALL=C.UTF-8",
@@ -131,9 +132,9 @@ TEST_F(BuildCommand, SameBytesInAnyFolderTimeZoneAndLocale) {
   EXPECT_NE(a.err.find("hold"), std::string::npos);
 }
 
-TEST_F(BuildCommand, SeedChangesTheStream) {
-  ASSERT_EQ(run_in(dir_, "", "build -o A.EXE --seed 1").exit_code, 0);
-  ASSERT_EQ(run_in(dir_, "", "build -o B.EXE --seed 2").exit_code, 0);
+TEST_F(BuildFromPictures, SeedChangesTheStream) {
+  ASSERT_EQ(run_in(dir_, "", "build -o A.EXE --seed 2").exit_code, 0);
+  ASSERT_EQ(run_in(dir_, "", "build -o B.EXE --seed 3").exit_code, 0);
   const std::string a = read_text(dir_ / "A.EXE");
   const std::string b = read_text(dir_ / "B.EXE");
   EXPECT_NE(a, b);

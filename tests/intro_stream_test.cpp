@@ -92,11 +92,16 @@ TEST(IntroStream, BytesAtThePhaseBoundaries) {
                                  e + "79C" + e + "1;40m" + e + "K" + e + "78D ";
   EXPECT_EQ(phase_bytes(2).substr(0, into_erase.size()), into_erase);
 
-  EXPECT_EQ(phase_bytes(3).substr(0, 24),
-            e + "0m\r\n" + e + "255D" + e + "22B" + e + "255D" + e + "3A");
-  EXPECT_EQ(phase_bytes(5).substr(0, 5), e + "12B");
-  EXPECT_EQ(phase_bytes(6).substr(0, 37), e + "0m" + e + "2J\r\n" + e + "2J\r\n" + e + "255D" +
-                                              e + "18C" + e + "0;1;30m\xFA");
+  const auto starts_with = [](const std::string& bytes, const std::string& prefix) {
+    return bytes.substr(0, prefix.size()) == prefix;
+  };
+  const std::string into_board =
+      e + "0m\r\n" + e + "255D" + e + "22B" + e + "255D" + e + "3A";
+  EXPECT_PRED2(starts_with, phase_bytes(3), into_board);
+  EXPECT_PRED2(starts_with, phase_bytes(5), e + "12B");
+  const std::string into_credit = e + "0m" + e + "2J\r\n" + e + "2J\r\n" + e + "255D" + e +
+                                  "18C" + e + "0;1;30m\xFA";
+  EXPECT_PRED2(starts_with, phase_bytes(6), into_credit);
   // The stream ends on a complete sequence: no unfinished ESC[2 swallows the DOS prompt.
   EXPECT_EQ(phase_bytes(7), "\r\n" + e + "0m");
 }

@@ -1,0 +1,50 @@
+#include "art/load.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "art/sauce.h"
+#include "console/console.h"
+
+namespace art {
+
+bool is_blank(std::uint8_t glyph, std::uint8_t attr) { return glyph == 0x20 && (attr & 0xF0) == 0; }
+
+Picture load_picture(std::span<const std::uint8_t> bytes, std::string name) {
+  if (bytes.empty()) throw ArtError(name + ": empty file");
+  SauceSplit split = split_sauce(bytes, name);
+
+  console::Console screen;
+  screen.profile = console::Profile::art;
+  bool scrolled = false;
+  screen.on_event = [&](const console::Event& e) {
+    if (e.kind == console::EventKind::scrolled) scrolled = true;
+  };
+  console::feed(screen, split.art);
+  if (scrolled) {
+    throw ArtError(name + ": row 25: the art scrolls the screen (a character at (25, 80) or a "
+                          "line feed on row 25), so its rows would move");
+  }
+
+  Picture picture{std::move(name), {}, std::move(split.sauce)};
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int col = 1; col <= console::kCols; ++col) {
+      const console::Cell& cell = console::cell_at(screen, {row, col});
+      if (!is_blank(cell.glyph, cell.attr)) picture.cells.push_back({row, col, cell.glyph, cell.attr});
+    }
+  }
+  return picture;
+}
+
+Picture load_picture_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ArtError(path + ": cannot open the file (" + std::strerror(errno) + ")");
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) throw ArtError(path + ": cannot read the file");
+  return load_picture(bytes, path);
+}
+
+}  // namespace art

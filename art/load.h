@@ -1,0 +1,25 @@
+// Reading an ANSI art file: the art is played through the art profile of the console model
+// (what a DOS ANSI driver shows, plus the sequences art editors write), and the screen it
+// leaves becomes a picture.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "art/picture.h"
+
+namespace art {
+
+// `name` is used in messages. Throws ArtError for an empty file, a truncated SAUCE record,
+// or art that scrolls the screen (the rows would no longer be where the file put them).
+Picture load_picture(std::span<const std::uint8_t> bytes, std::string name);
+
+// The same, from a file; a file that cannot be read is an ArtError too.
+Picture load_picture_file(const std::string& path);
+
+// A blank cell shows nothing: a space on a black background, whatever its foreground. A
+// space with bit 7 set is not blank (blink, or a bright background under iCE colour).
+bool is_blank(std::uint8_t glyph, std::uint8_t attr);
+
+}  // namespace art

@@ -1,0 +1,267 @@
+#include <x86emu.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "emu/cpu8086.h"
+#include "emu/dac.h"
+#include "emu/machine_impl.h"
+#include "emu/mz.h"
+
+namespace emu {
+namespace {
+
+constexpr std::uint16_t kTopOfMemorySegment = 0xA000;  // 640 KiB of conventional memory
+constexpr std::uint16_t kInitialFlags = 0x0202;        // interrupts enabled
+
+Machine::Impl& impl_of(x86emu_t* cpu) { return *static_cast<Machine::Impl*>(cpu->_private); }
+
+unsigned access_bytes(unsigned type) {
+  switch (type & 0xFF) {
+    case X86EMU_MEMIO_16: return 2;
+    case X86EMU_MEMIO_32: return 4;
+    default: return 1;
+  }
+}
+
+std::uint8_t port_in(Machine::Impl& m, std::uint16_t port, unsigned bytes) {
+  ++m.port_accesses;
+  std::uint8_t value = 0xFF;
+  bool served = bytes == 1;
+  if (served) {
+    switch (port) {
+      case kDacData: value = dac_read_data(m.dac); break;
+      case kDacState: value = dac_state(m.dac); break;
+      case kDacWriteIndex: value = m.dac.write_index; break;
+      default: served = false;
+    }
+  }
+  if (m.hooks.on_port) m.hooks.on_port({port, value, false, m.instructions()});
+  if (!served) {
+    m.stop_here(std::string(bytes == 1 ? "byte" : "word") + " read from port " + hex(port, 3) +
+                "h, which the harness does not serve");
+  }
+  return value;
+}
+
+void port_out(Machine::Impl& m, std::uint16_t port, std::uint32_t value, unsigned bytes) {
+  ++m.port_accesses;
+  auto byte = static_cast<std::uint8_t>(value);
+  if (m.hooks.on_port) m.hooks.on_port({port, byte, true, m.instructions()});
+  if (bytes != 1) {
+    m.stop_here("word write to port " + hex(port, 3) + "h, which the harness does not serve");
+    return;
+  }
+  switch (port) {
+    case kDacReadIndex: dac_set_read_index(m.dac, byte); break;
+    case kDacWriteIndex: dac_set_write_index(m.dac, byte); break;
+    case kDacData:
+      if (int entry = dac_write_data(m.dac, byte); entry >= 0 && m.hooks.on_dac_write) {
+        m.hooks.on_dac_write(entry);
+      }
+      break;
+    default:
+      m.stop_here("byte write of " + hex(byte, 2) + "h to port " + hex(port, 3) +
+                  "h, which the harness does not serve");
+  }
+}
+
+// libx86emu sends every memory and port access here.
+unsigned memio(x86emu_t* cpu, u32 addr, u32* val, unsigned type) {
+  Machine::Impl& m = impl_of(cpu);
+  std::uint8_t* ram = m.memory.data();
+  // Byte reads (every instruction fetch is one) and byte writes first: they are most accesses.
+  switch (type) {
+    case X86EMU_MEMIO_X | X86EMU_MEMIO_8:
+    case X86EMU_MEMIO_R | X86EMU_MEMIO_8: *val = ram[addr & kAddressMask]; return 0;
+    case X86EMU_MEMIO_W | X86EMU_MEMIO_8: ram[addr & kAddressMask] = static_cast<std::uint8_t>(*val); return 0;
+    default: break;
+  }
+  const unsigned bytes = access_bytes(type);
+  switch (type & ~0xFFu) {
+    case X86EMU_MEMIO_R:
+    case X86EMU_MEMIO_X: {
+      u32 v = 0;
+      for (unsigned i = 0; i < bytes; ++i) v |= static_cast<u32>(ram[(addr + i) & kAddressMask]) << (8 * i);
+      *val = v;
+      break;
+    }
+    case X86EMU_MEMIO_W:
+      for (unsigned i = 0; i < bytes; ++i) ram[(addr + i) & kAddressMask] = static_cast<std::uint8_t>(*val >> (8 * i));
+      break;
+    case X86EMU_MEMIO_I: *val = port_in(m, static_cast<std::uint16_t>(addr), bytes); break;
+    case X86EMU_MEMIO_O: port_out(m, static_cast<std::uint16_t>(addr), *val, bytes); break;
+    default: break;
+  }
+  return 0;
+}
+
+const char* fault_name(std::uint8_t number) {
+  switch (number) {
+    case 0: return "divide error";
+    case 1: return "single-step trap";
+    case 3: return "breakpoint";
+    case 4: return "overflow";
+    case 5: return "bound range";
+    case 6: return "invalid opcode";
+    case 13: return "general protection fault";
+    default: return "exception";
+  }
+}
+
+// Runs before the interrupt table would be used; returning 1 means handled.
+int interrupt(x86emu_t* cpu, u8 number, unsigned type) {
+  Machine::Impl& m = impl_of(cpu);
+  // An INT instruction arrives as exactly INTR_TYPE_SOFT; CPU exceptions carry another type or
+  // extra mode bits (a divide error comes as INTR_TYPE_SOFT | INTR_MODE_RESTART).
+  if (type != INTR_TYPE_SOFT) {
+    m.stop_here(std::string("CPU fault: ") + fault_name(number) + " (interrupt " + hex(number, 2) + "h)");
+    return 1;
+  }
+  serve_interrupt(m, number);
+  return 1;
+}
+
+// Runs before every instruction: stops on anything an 8086 could not execute.
+int code_check(x86emu_t* cpu) {
+  Machine::Impl& m = impl_of(cpu);
+  Check check = check_instruction(m.memory, cpu->x86.R_CS, cpu->x86.R_IP);
+  if (check.verdict == Verdict::ok) return 0;
+  m.stop(describe(check), cpu->x86.R_CS, cpu->x86.R_IP);
+  return 1;
+}
+
+}  // namespace
+
+std::string hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+void Machine::Impl::stop(const std::string& what, std::uint16_t cs, std::uint16_t ip) {
+  if (state != State::ready) return;
+  state = State::stopped;
+  stop_message = what + " at CS:IP " + hex(cs, 4) + ":" + hex(ip, 4);
+  x86emu_stop(cpu);
+}
+
+void Machine::Impl::stop_here(const std::string& what) {
+  stop(what, cpu->x86.saved_cs, static_cast<std::uint16_t>(cpu->x86.saved_eip));
+}
+
+void Machine::Impl::exit(int code) {
+  state = State::exited;
+  exit_code = code;
+  x86emu_stop(cpu);
+}
+
+Machine::Machine(Hooks hooks) : impl_(std::make_unique<Impl>()) {
+  impl_->hooks = std::move(hooks);
+  // No default memory and no access to the host's ports: every access comes to memio.
+  impl_->cpu = x86emu_new(0, 0);
+  impl_->cpu->_private = impl_.get();
+  x86emu_set_memio_handler(impl_->cpu, memio);
+  x86emu_set_intr_handler(impl_->cpu, interrupt);
+  x86emu_set_code_handler(impl_->cpu, code_check);
+}
+
+Machine::~Machine() { x86emu_done(impl_->cpu); }
+
+void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
+  MzFile mz = parse_mz(exe, name);
+  Impl& m = *impl_;
+  const std::size_t load_address = static_cast<std::size_t>(m.load_segment) << 4;
+  const std::size_t needed = mz.image.size() + static_cast<std::size_t>(mz.min_extra_paragraphs) * 16;
+  const std::size_t available = (static_cast<std::size_t>(kTopOfMemorySegment) << 4) - load_address;
+  if (needed > available) {
+    throw LoadError(name + ": needs " + std::to_string(needed) + " bytes of memory, DOS has " +
+                    std::to_string(available) + " free");
+  }
+
+  std::fill(m.memory.begin(), m.memory.end(), 0);
+  // A minimal PSP: INT 20h at its start, the top of memory, an empty command tail.
+  const std::size_t psp = static_cast<std::size_t>(m.psp) << 4;
+  m.memory[psp + 0x00] = 0xCD;
+  m.memory[psp + 0x01] = 0x20;
+  m.memory[psp + 0x02] = kTopOfMemorySegment & 0xFF;
+  m.memory[psp + 0x03] = kTopOfMemorySegment >> 8;
+  m.memory[psp + 0x80] = 0;
+  m.memory[psp + 0x81] = 0x0D;
+  std::copy(mz.image.begin(), mz.image.end(), m.memory.begin() + static_cast<std::ptrdiff_t>(load_address));
+  for (const Relocation& r : mz.relocations) {
+    std::size_t at = load_address + static_cast<std::size_t>(r.segment) * 16 + r.offset;
+    unsigned word = m.memory[at] | (m.memory[at + 1] << 8);
+    word = (word + m.load_segment) & 0xFFFF;
+    m.memory[at] = static_cast<std::uint8_t>(word & 0xFF);
+    m.memory[at + 1] = static_cast<std::uint8_t>(word >> 8);
+  }
+  // What DOS leaves on screen: a mode 3 text screen with the default palette.
+  for (std::size_t i = 0; i < 80 * 25; ++i) {
+    m.memory[0xB8000 + 2 * i] = ' ';
+    m.memory[0xB8000 + 2 * i + 1] = 0x07;
+  }
+  m.memory[0x449] = 3;  // BIOS data area: current video mode
+  m.memory[0x44A] = 80;
+  bool eight_bit = m.dac.eight_bit;
+  m.dac = default_dac();
+  m.dac.eight_bit = eight_bit;
+
+  x86emu_t* cpu = m.cpu;
+  cpu->x86.R_EAX = cpu->x86.R_EBX = cpu->x86.R_ECX = cpu->x86.R_EDX = 0;
+  cpu->x86.R_ESI = cpu->x86.R_EDI = cpu->x86.R_EBP = 0;
+  cpu->x86.R_EFLG = kInitialFlags;
+  x86emu_set_seg_register(cpu, cpu->x86.R_CS_SEL, static_cast<u16>(m.load_segment + mz.cs));
+  x86emu_set_seg_register(cpu, cpu->x86.R_SS_SEL, static_cast<u16>(m.load_segment + mz.ss));
+  x86emu_set_seg_register(cpu, cpu->x86.R_DS_SEL, m.psp);
+  x86emu_set_seg_register(cpu, cpu->x86.R_ES_SEL, m.psp);
+  cpu->x86.R_EIP = mz.ip;
+  cpu->x86.R_ESP = mz.sp;
+  cpu->x86.R_TSC = 0;
+
+  m.loaded = true;
+  m.state = State::ready;
+  m.exit_code = 0;
+  m.stop_message.clear();
+  m.port_accesses = 0;
+  m.bytes_written = 0;
+}
+
+State Machine::step(std::uint64_t max_instructions) {
+  Impl& m = *impl_;
+  if (!m.loaded) throw std::logic_error("emu::Machine::step before load");
+  if (m.state != State::ready || max_instructions == 0) return m.state;
+  x86emu_t* cpu = m.cpu;
+  const std::uint64_t done = m.instructions();
+  if (done >= m.budget) {
+    m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out",
+           cpu->x86.R_CS, cpu->x86.R_IP);
+    return m.state;
+  }
+  cpu->max_instr = done + std::min(max_instructions, m.budget - done);
+  x86emu_run(cpu, X86EMU_RUN_MAX_INSTR);
+  if (m.state == State::ready && (cpu->x86.mode & _MODE_HALTED)) {
+    m.stop("HLT", cpu->x86.saved_cs, static_cast<std::uint16_t>(cpu->x86.saved_eip));
+  }
+  if (m.state == State::ready && m.instructions() >= m.budget) {
+    m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out",
+           cpu->x86.R_CS, cpu->x86.R_IP);
+  }
+  return m.state;
+}
+
+State Machine::run() { return step(~std::uint64_t{0}); }
+
+State Machine::state() const { return impl_->state; }
+int Machine::exit_code() const { return impl_->exit_code; }
+const std::string& Machine::stop_message() const { return impl_->stop_message; }
+void Machine::set_budget(std::uint64_t max_total_instructions) { impl_->budget = max_total_instructions; }
+std::uint64_t Machine::instructions() const { return impl_->instructions(); }
+std::uint64_t Machine::port_accesses() const { return impl_->port_accesses; }
+std::uint64_t Machine::bytes_written() const { return impl_->bytes_written; }
+std::uint16_t Machine::data_segment_of_psp() const { return impl_->psp; }
+std::uint16_t Machine::load_segment() const { return impl_->load_segment; }
+Dac& Machine::dac() { return impl_->dac; }
+std::span<std::uint8_t> Machine::memory() { return impl_->memory; }
+
+}  // namespace emu

@@ -1,0 +1,51 @@
+// The harness's inner state, shared by the CPU glue (machine.cpp) and the BIOS and DOS
+// services (services.cpp).
+#pragma once
+
+#include <x86emu.h>
+
+#include <string>
+#include <vector>
+
+#include "emu/machine.h"
+
+namespace emu {
+
+inline constexpr std::size_t kMemoryBytes = 1 << 20;
+inline constexpr std::uint32_t kAddressMask = kMemoryBytes - 1;  // the 8086 wraps at 1 MiB
+
+struct Machine::Impl {
+  Hooks hooks;
+  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(kMemoryBytes);
+  Dac dac = default_dac();
+  x86emu_t* cpu = nullptr;
+  bool loaded = false;
+  State state = State::ready;
+  int exit_code = 0;
+  std::string stop_message;
+  std::uint64_t budget = kDefaultBudget;
+  std::uint64_t port_accesses = 0;
+  std::uint64_t bytes_written = 0;
+  std::uint16_t psp = kPspSegment;
+  std::uint16_t load_segment = kPspSegment + 0x10;
+
+  // Ends the run with a message "WHAT at CS:IP cccc:iiii".
+  void stop(const std::string& what, std::uint16_t cs, std::uint16_t ip);
+  // The same at the instruction now executing (for port and interrupt handlers).
+  void stop_here(const std::string& what);
+  void exit(int code);
+
+  std::uint8_t byte_at(std::uint16_t segment, std::uint16_t offset) const {
+    return memory[((static_cast<std::uint32_t>(segment) << 4) + offset) & kAddressMask];
+  }
+  std::uint16_t reg_cs() const { return cpu->x86.R_CS; }
+  std::uint64_t instructions() const { return cpu->x86.R_TSC; }
+};
+
+// Serves a software interrupt (INT n) for the program: BIOS INT 10h AH=00h, DOS INT 21h AH=09h
+// and AH=4Ch. Anything else stops the run.
+void serve_interrupt(Machine::Impl& m, std::uint8_t number);
+
+std::string hex(unsigned value, int digits);  // "0110", "3C9" (upper case, zero padded)
+
+}  // namespace emu

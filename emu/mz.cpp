@@ -1,0 +1,79 @@
+#include "emu/mz.h"
+
+#include <cstdio>
+
+#include "emu/machine.h"
+
+namespace emu {
+namespace {
+
+constexpr std::size_t kHeaderFieldsBytes = 28;
+constexpr std::size_t kPageSize = 512;
+constexpr std::size_t kParagraph = 16;
+
+std::uint16_t word_at(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+std::string hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
+  return text;
+}
+
+}  // namespace
+
+MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
+  auto fail = [&name](const std::string& problem) { throw LoadError(name + ": " + problem); };
+  if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') {
+    fail("not an MZ executable (the file does not start with \"MZ\")");
+  }
+  if (file.size() < kHeaderFieldsBytes) {
+    fail("truncated MZ header: the file is " + std::to_string(file.size()) +
+         " bytes, the header fields take " + std::to_string(kHeaderFieldsBytes));
+  }
+  const std::size_t last_page_bytes = word_at(file, 2);
+  const std::size_t pages = word_at(file, 4);
+  const std::size_t relocation_count = word_at(file, 6);
+  const std::size_t header_bytes = word_at(file, 8) * kParagraph;
+  const std::size_t relocation_table = word_at(file, 24);
+
+  if (pages == 0 || last_page_bytes >= kPageSize) {
+    fail("MZ header gives an impossible file size (" + std::to_string(pages) + " pages, " +
+         std::to_string(last_page_bytes) + " bytes in the last)");
+  }
+  const std::size_t size = pages * kPageSize - (last_page_bytes ? kPageSize - last_page_bytes : 0);
+  if (size > file.size()) {
+    fail("truncated: the MZ header gives " + std::to_string(size) + " bytes, the file has " +
+         std::to_string(file.size()));
+  }
+  if (header_bytes < kHeaderFieldsBytes || header_bytes > size) {
+    fail("MZ header size of " + std::to_string(header_bytes) + " bytes lies outside the " +
+         std::to_string(size) + "-byte file");
+  }
+  if (relocation_table + relocation_count * 4 > header_bytes) {
+    fail("relocation table (" + std::to_string(relocation_count) + " entries at offset " +
+         std::to_string(relocation_table) + ") runs past the " + std::to_string(header_bytes) +
+         "-byte header");
+  }
+
+  MzFile mz;
+  mz.min_extra_paragraphs = word_at(file, 10);
+  mz.ss = word_at(file, 14);
+  mz.sp = word_at(file, 16);
+  mz.ip = word_at(file, 20);
+  mz.cs = word_at(file, 22);
+  mz.image = file.subspan(header_bytes, size - header_bytes);
+  for (std::size_t i = 0; i < relocation_count; ++i) {
+    Relocation r{word_at(file, relocation_table + 4 * i), word_at(file, relocation_table + 4 * i + 2)};
+    std::size_t at = r.segment * kParagraph + r.offset;
+    if (at + 2 > mz.image.size()) {
+      fail("relocation " + std::to_string(i) + " at " + hex4(r.segment) + ":" + hex4(r.offset) +
+           " points outside the " + std::to_string(mz.image.size()) + "-byte image");
+    }
+    mz.relocations.push_back(r);
+  }
+  return mz;
+}
+
+}  // namespace emu

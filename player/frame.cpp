@@ -1,0 +1,19 @@
+#include "player/frame.h"
+
+namespace player {
+
+Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
+  // Sixteen colours cover every attribute; look each up once.
+  std::array<Rgb, 16> colours;
+  for (int c = 0; c < 16; ++c) colours[static_cast<std::size_t>(c)] = rgb_of_colour(dac, c);
+  Frame frame;
+  for (int row = 0; row < console::kRows; ++row) {
+    for (int col = 0; col < console::kCols; ++col) {
+      const console::Cell& cell = screen[row][col];
+      frame[row][col] = {cell.glyph, colours[cell.attr & 0x0F], colours[(cell.attr >> 4) & 0x07]};
+    }
+  }
+  return frame;
+}
+
+}  // namespace player

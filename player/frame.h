@@ -1,0 +1,29 @@
+// A screen as it looks: each cell's glyph with the 24-bit colours the DAC gives its attribute.
+// The terminal player and the renderer both draw from this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/console.h"
+#include "emu/machine.h"
+#include "player/recording.h"
+#include "player/vga_palette.h"
+
+namespace player {
+
+struct FrameCell {
+  std::uint8_t glyph = 0x20;  // CP437 byte
+  Rgb fg, bg;
+  friend bool operator==(const FrameCell&, const FrameCell&) = default;
+};
+
+// frame[row - 1][col - 1], like console::Screen.
+using Frame = std::array<std::array<FrameCell, console::kCols>, console::kRows>;
+
+Frame frame_of(const console::Screen& screen, const emu::Dac& dac);
+
+// What a playback shows now: the start screen or the console, in the palette in force.
+inline Frame frame_of(const Playback& playback) { return frame_of(visible_screen(playback), playback.now.dac); }
+
+}  // namespace player

@@ -1,0 +1,39 @@
+// How a text attribute becomes a colour on a VGA: the colour number (0-15) picks an entry of
+// the attribute controller's palette, which names a DAC entry; the DAC entry holds red, green
+// and blue. With the default attribute palette, colour 6 (brown) is DAC entry 20 and colours
+// 8-15 are entries 56-63, so a fade that darkens the DAC darkens the text with it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "emu/machine.h"
+
+namespace player {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The DAC entry that shows text colour number `colour` (0-15) under the default attribute palette.
+inline constexpr std::array<int, 16> kDefaultAttributePalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                 56, 57, 58, 59, 60, 61, 62, 63};
+
+// 6-bit DAC component (0-63) to 8-bit (0-255), rounded: 42 (2Ah) gives 170, 63 gives 255.
+inline std::uint8_t expand_dac_component(std::uint8_t six_bit) {
+  return static_cast<std::uint8_t>((six_bit * 255 + 31) / 63);
+}
+
+// One DAC entry in 24-bit colour; 6-bit components are expanded, 8-bit ones taken as they are.
+Rgb rgb_of_dac_entry(const emu::Dac& dac, int entry);
+
+// A text colour number (0-15) as the DAC shows it through the default attribute palette.
+Rgb rgb_of_colour(const emu::Dac& dac, int colour);
+
+// The foreground (bits 0-3) and background (bits 4-6) of an attribute. Bit 7 is blink on a
+// VGA in its default setting; it does not change the background colour.
+inline Rgb foreground_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, attr & 0x0F); }
+inline Rgb background_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, (attr >> 4) & 0x07); }
+
+}  // namespace player

@@ -1,0 +1,42 @@
+// A console font in PC Screen Font format (version 1, as Debian's console-data ships it),
+// with its Unicode table: which glyph draws which character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace render {
+
+inline constexpr int kGlyphWidth = 8;
+inline constexpr int kGlyphHeight = 16;
+
+// One 8 x 16 glyph: a byte per pixel row, the leftmost pixel in bit 7.
+using Glyph = std::array<std::uint8_t, kGlyphHeight>;
+
+// The font could not be read; what() names the file and what is wrong with it.
+struct FontError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Font {
+  std::vector<Glyph> glyphs;
+  std::unordered_map<char32_t, int> glyph_of;  // Unicode code point -> glyph index
+};
+
+// The CP437 8x16 VGA font of Debian's console-data.
+inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
+
+// Reads a PSF1 font of 8 x 16 glyphs with a Unicode table, gzip-compressed or not.
+// Throws FontError.
+Font load_psf(const std::string& path);
+
+// The glyph for each CP437 byte, found through the font's Unicode table. `unicode_of` gives the
+// character each byte shows. Throws FontError naming the byte when the font has no such glyph.
+std::array<Glyph, 256> cp437_glyphs(const Font& font, const std::array<char32_t, 256>& unicode_of,
+                                    const std::string& font_path);
+
+}  // namespace render

@@ -1,0 +1,48 @@
+// Draws a text screen as a VGA in mode 3 would: 8 x 16 (or 9 x 16) pixel cells from a CP437
+// font, each pixel a text colour number 0-15 that a palette turns into a colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/console.h"
+#include "render/font.h"
+
+namespace render {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Text colour number (attribute nibble) -> the colour it shows in at one moment.
+using Palette = std::array<Rgb, 16>;
+
+struct RasterOptions {
+  bool nine_pixel_columns = false;  // 720 x 400: the VGA's ninth column
+  bool aspect = false;              // stretch rows by 1.35, as 720 x 400 fills a 4:3 screen
+};
+
+inline constexpr double kAspectStretch = 1.35;
+
+// One pixel per byte, row by row, each a text colour number.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+int cell_width(const RasterOptions& options);
+int image_width(const RasterOptions& options);
+int image_height(const RasterOptions& options);
+// The pixel row of the unstretched 400-row picture that image row y shows.
+int source_row(int y, const RasterOptions& options);
+
+// Draws `screen` into `out` (resized as needed). Foreground is attribute bits 0-3, background
+// bits 4-6; bit 7 (blink) is drawn as steady text.
+void rasterize(const console::Screen& screen, const std::array<Glyph, 256>& glyphs,
+               const RasterOptions& options, Image& out);
+
+}  // namespace render

@@ -1,0 +1,106 @@
+// `ansintro check` as a user runs it: good streams, executables and bad input of every kind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFolder = fs::path(ANSINTRO_BINARY_DIR) / "test-files" / "check";
+const std::string kAnsintro = std::string(ANSINTRO_BINARY_DIR) + "/ansintro";
+
+struct Result {
+  int exit_code;
+  std::string out;
+};
+
+Result run(const std::string& args) {
+  Result r{-1, {}};
+  FILE* pipe = popen((kAnsintro + " " + args + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string write(const std::string& name, const std::string& bytes) {
+  fs::create_directories(kFolder);
+  const fs::path path = kFolder / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+std::size_t count_lines(const std::string& s, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
+  return n;
+}
+
+const std::string kGoodStream =
+    "\x1b[2J\r\n\x1b[255D\x1b[22B\x1b[255D\x1b[39C\x1b[11A\x1b[0;1;30;47m\xB0\x1b[0m\xDC\r\n\x1b[0m";
+
+TEST(CheckCommand, Files) {
+  struct Row {
+    const char* name;
+    std::string file;  // path given to check
+    int exit_code;
+    std::vector<std::string> says;
+  };
+  const std::string good = write("good.stream", kGoodStream);
+  const std::string text = write("text.txt", "Hello, world.\nThis costs $5.\a");
+  const std::string empty = write("empty.stream", "");
+  const std::string fake_exe = write("fake.exe", "MZ" + std::string(300, '\0'));
+  const std::vector<Row> rows = {
+      {"a good stream", good, 0,
+       {"good.stream: the stream keeps every rule", "bytes: 57", "stream lines: 3", "SGR: 3"}},
+      {"a text file", text, 1,
+       {"offset 13: LF without CR before it", "offset 25: byte 24h", "offset 28: control byte 07h",
+        "breaks 3 rules"}},
+      {"an empty file", empty, 1, {"empty.stream: the file is empty, so it holds no stream"}},
+      {"an executable of another kind", fake_exe, 1, {"fake.exe: an MZ executable, but not one that holds a stream"}},
+      {"a missing file", (kFolder / "missing.stream").string(), 2, {"missing.stream", "cannot open"}},
+      {"a folder", kFolder.string(), 2, {"is a folder, not a file"}},
+  };
+  for (const Row& r : rows) {
+    const Result result = run("check '" + r.file + "'");
+    EXPECT_EQ(result.exit_code, r.exit_code) << r.name << "\n" << result.out;
+    for (const std::string& s : r.says) {
+      EXPECT_NE(result.out.find(s), std::string::npos) << r.name << ": no \"" << s << "\" in\n" << result.out;
+    }
+  }
+}
+
+TEST(CheckCommand, ReadsTheStreamInsideAnExecutable) {
+  const std::string stream = write("inside.stream", kGoodStream);
+  const std::string exe = (kFolder / "INSIDE.EXE").string();
+  ASSERT_EQ(run("build --stream '" + stream + "' -o '" + exe + "'").exit_code, 0);
+  const Result result = run("check '" + exe + "'");
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_NE(result.out.find("the stream inside the executable keeps every rule"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("bytes: 57"), std::string::npos) << result.out;
+}
+
+TEST(CheckCommand, TenMegabytesOfRandomBytes) {
+  std::mt19937 random(20261222);
+  std::string bytes(10 * 1024 * 1024, '\0');
+  for (char& b : bytes) b = static_cast<char>(random() & 0xFFu);
+  const std::string path = write("random.bin", bytes);
+  const Result result = run("check '" + path + "'");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(count_lines(result.out, "random.bin: offset "), 100u) << result.out.substr(0, 2000);
+  EXPECT_NE(result.out.find(" more ("), std::string::npos);
+  EXPECT_NE(result.out.find("bytes: 10485760"), std::string::npos);
+  fs::remove(path);
+}
+
+}  // namespace

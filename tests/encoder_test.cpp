@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "stream/encoder.h"
+#include "stream/sgr.h"
+
+namespace {
+
+using stream::Encoder;
+using stream::Operation;
+
+const std::string kAnchor = "\r\n\x1b[255D\x1b[22B\x1b[255D";
+
+// The state the opening literal join leaves: cursor (24, 1), canvas rows 2-24, line length 17.
+Encoder after_opening_join() {
+  Encoder e;
+  stream::encode(e, stream::literal_join("\x1b[2J" + kAnchor, {24, 1}, true));
+  EXPECT_EQ(e.line_length, 17);
+  EXPECT_EQ(e.canvas_top, 2);
+  return e;
+}
+
+// Encodes one operation and returns the bytes it added.
+std::string step(Encoder& e, const Operation& op) {
+  const std::size_t before = e.out.size();
+  stream::encode(e, op);
+  return e.out.substr(before);
+}
+
+// An encoder in the middle of a canvas (rows 2-24) with the given state.
+Encoder at(stream::Position cursor, int line_length, std::optional<std::uint8_t> attr) {
+  Encoder e = after_opening_join();
+  e.out.clear();
+  e.cursor = cursor;
+  e.line_length = line_length;
+  e.attr = attr;
+  return e;
+}
+
+TEST(Encoder, FirstCellWritesOfScene1) {
+  struct Row {
+    Operation op;
+    std::string bytes;
+    int line_length;
+  };
+  const std::vector<Row> rows = {
+      {stream::cell_write(13, 40, 0xB0, 0x78), "\x1b[39C\x1b[11A\x1b[0;1;30;47m\xB0", 40},
+      {stream::cell_write(13, 41, 0xDC, 0x07), "\x1b[0m\xDC", 45},
+      {stream::cell_write(13, 42, 0xDE, 0x0C), "\x1b[1;31m\xDE", 53},
+      {stream::cell_write(13, 39, 0xB0, 0x78), "\x1b[4D\x1b[A\r\n\x1b[38C\x1b[30;47m\xB0", 14},
+      {stream::cell_write(13, 43, 0xDF, 0x0C), "\x1b[3C\x1b[31;40m\xDF", 27},
+      {stream::cell_write(12, 41, 0xDB, 0x0C), "\x1b[3D\x1b[1A\xDB", 36},
+      {stream::cell_write(14, 41, 0xB0, 0x78), "\x1b[1D\x1b[2B\x1b[30;47m\xB0", 53},
+      {stream::cell_write(13, 38, 0xB1, 0x78), "\x1b[4D\x1b[1A\x1b[40m\x1b[A\r\n\x1b[37C\x1b[47m\xB1", 11},
+  };
+  Encoder e = after_opening_join();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("cell write " + std::to_string(i + 1));
+    EXPECT_EQ(step(e, rows[i].op), rows[i].bytes);
+    EXPECT_EQ(e.line_length, rows[i].line_length);
+  }
+  EXPECT_EQ(e.attr, std::optional<std::uint8_t>(0x78));
+  EXPECT_EQ(e.cursor, (stream::Position{13, 39}));
+}
+
+TEST(Encoder, LineBreakOnTheCanvasTopRow) {
+  Encoder e = at({2, 78}, 63, 0x08);
+  EXPECT_EQ(step(e, stream::cursor_move(23, 78)), "\r\n\x1b[A\x1b[77C\x1b[21B");
+  EXPECT_EQ(e.line_length, 13);
+}
+
+TEST(Encoder, SgrFormedBeforeALineBreakIsWrittenUnchanged) {
+  Encoder e = at({13, 32}, 55, 0x78);  // after B1h in 78h on (13, 31)
+  EXPECT_EQ(step(e, stream::cell_write(13, 51, 0xDE, 0x08)),
+            "\x1b[19C\x1b[40m\x1b[A\r\n\x1b[50C\x1b[40m\xDE");
+  EXPECT_EQ(e.attr, std::optional<std::uint8_t>(0x08));
+}
+
+TEST(Encoder, RowEndClearLeavesTheCursorOnItsCell) {
+  Encoder e = at({10, 3}, 41, 0x10);  // after DBh in 10h on (10, 2)
+  EXPECT_EQ(step(e, stream::cursor_move(24, 1)), "\x1b[2D\x1b[14B");
+  EXPECT_EQ(e.line_length, 50);
+  EXPECT_EQ(step(e, stream::row_end_clear(24, 80, 0x08)),
+            "\x1b[79C\x1b[40m\x1b[A\r\n\x1b[79C\x1b[1;40m\x1b[K");
+  EXPECT_EQ(e.line_length, 15);
+  EXPECT_EQ(e.cursor, (stream::Position{24, 80}));
+  EXPECT_EQ(step(e, stream::cell_write(24, 2, 0x20, 0x08)), "\x1b[78D ");
+}
+
+TEST(Encoder, WriteInColumn80LeavesTheCursorOnTheNextRow) {
+  Encoder e = at({12, 1}, 0, 0x07);
+  EXPECT_EQ(step(e, stream::cell_write(12, 80, 'x', 0x07)), "\x1b[79Cx");
+  EXPECT_EQ(e.cursor, (stream::Position{13, 1}));
+  EXPECT_EQ(step(e, stream::cell_write(12, 80, 'y', 0x07)), "\x1b[79C\x1b[1Ay");
+}
+
+TEST(Encoder, MoveForms) {
+  struct Row {
+    stream::Position from, to;
+    std::string bytes;
+  };
+  const std::vector<Row> rows = {
+      {{10, 10}, {10, 11}, "\x1b[C"},   {{10, 10}, {10, 9}, "\x1b[1D"},
+      {{10, 10}, {11, 10}, "\x1b[B"},   {{10, 10}, {9, 10}, "\x1b[1A"},
+      {{10, 10}, {10, 10}, ""},         {{10, 10}, {12, 30}, "\x1b[20C\x1b[2B"},
+      {{10, 10}, {3, 1}, "\x1b[9D\x1b[7A"},
+  };
+  for (const Row& r : rows) {
+    Encoder e = at(r.from, 0, 0x07);
+    EXPECT_EQ(step(e, stream::cursor_move(r.to.row, r.to.col)), r.bytes);
+    EXPECT_EQ(e.cursor, r.to);
+  }
+  // Writing along a row needs no moves at all.
+  Encoder e = at({10, 10}, 0, 0x07);
+  EXPECT_EQ(step(e, stream::cell_write(10, 10, 'a', 0x07)), "a");
+  EXPECT_EQ(step(e, stream::cell_write(10, 11, 'b', 0x07)), "b");
+}
+
+TEST(Encoder, SgrTransitions) {
+  struct Row {
+    std::optional<std::uint8_t> from;
+    std::uint8_t to;
+    const char* sgr;
+  };
+  const std::vector<Row> rows = {
+      {std::nullopt, 0x78, "\x1b[0;1;30;47m"}, {std::nullopt, 0x7F, "\x1b[0;1;47m"},
+      {std::nullopt, 0x08, "\x1b[0;1;30m"},    {0x08, 0x07, "\x1b[0m"},
+      {0x7F, 0x03, "\x1b[0;36m"},              {0x19, 0x10, "\x1b[0;30;44m"},
+      {0x07, 0x0F, "\x1b[1m"},                 {0x07, 0x78, "\x1b[1;30;47m"},
+      {0x00, 0x4C, "\x1b[1;31;41m"},           {0x7F, 0x08, "\x1b[30;40m"},
+      {0x7F, 0x0F, "\x1b[40m"},                {0x03, 0x07, "\x1b[37m"},
+      {0x08, 0x03, "\x1b[0;36m"},              {std::nullopt, 0x07, "\x1b[0m"},
+  };
+  for (const Row& r : rows) {
+    const stream::Sgr sgr = stream::form_sgr(r.from, r.to);
+    EXPECT_EQ(sgr.bytes(), r.sgr) << "to " << int{r.to};
+    EXPECT_EQ(sgr.apply(r.from), r.to) << "to " << int{r.to};
+  }
+}
+
+// Over every pair of attributes: the SGR reaches its target, keeps the order 0, 1, foreground,
+// background with each at most once, and starts with 0 exactly when bit 3 must go off (or
+// nothing is known).
+TEST(Encoder, SgrFormingRulesHoldForEveryPair) {
+  auto rank = [](int p) { return p == 0 ? 0 : p == 1 ? 1 : p < 40 ? 2 : 3; };
+  for (int from = -1; from < 0x80; ++from) {
+    const std::optional<std::uint8_t> a =
+        from < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(from));
+    for (int to = 0; to < 0x80; ++to) {
+      if (a && *a == to) continue;
+      const auto t = static_cast<std::uint8_t>(to);
+      const stream::Sgr sgr = stream::form_sgr(a, t);
+      ASSERT_FALSE(sgr.params.empty());
+      EXPECT_EQ(sgr.apply(a), t) << from << " -> " << to;
+      const bool reset = !a || ((*a & 0x08) && !(t & 0x08));
+      EXPECT_EQ(sgr.params.front() == 0, reset) << from << " -> " << to;
+      for (std::size_t i = 1; i < sgr.params.size(); ++i) {
+        EXPECT_LT(rank(sgr.params[i - 1]), rank(sgr.params[i])) << from << " -> " << to;
+      }
+    }
+  }
+}
+
+TEST(Encoder, UnsetAttributeCountsAsABlackBackground) {
+  Encoder stays = at({10, 1}, 61, std::nullopt);
+  EXPECT_EQ(step(stays, stream::cursor_move(10, 11)), "\x1b[10C");
+  Encoder breaks = at({10, 1}, 62, std::nullopt);
+  EXPECT_EQ(step(breaks, stream::cursor_move(10, 11)), "\x1b[A\r\n\x1b[10C");  // and no ESC[40m
+  EXPECT_FALSE(breaks.attr.has_value());
+}
+
+// Where the room check puts the line break, with the cursor on (10, 1) or (10, 2).
+TEST(Encoder, RoomCheck) {
+  struct Row {
+    const char* name;
+    stream::Position cursor;
+    int line_length;
+    std::uint8_t attr;
+    Operation op;
+    std::string bytes;
+  };
+  const std::vector<Row> rows = {
+      {"black: 66 stays", {10, 1}, 61, 0x07, stream::cursor_move(10, 11), "\x1b[10C"},
+      {"black: 67 breaks, column 1 has no restore", {10, 1}, 62, 0x07, stream::cursor_move(10, 11),
+       "\x1b[A\r\n\x1b[10C"},
+      {"column 2 restores with ESC[1C", {10, 2}, 62, 0x07, stream::cursor_move(10, 12),
+       "\x1b[A\r\n\x1b[1C\x1b[10C"},
+      {"coloured: 61 stays", {10, 1}, 56, 0x10, stream::cursor_move(10, 11), "\x1b[10C"},
+      {"coloured: 62 breaks with a reset", {10, 1}, 57, 0x10, stream::cursor_move(10, 11),
+       "\x1b[40m\x1b[A\r\n\x1b[10C"},
+      {"character: 66 stays", {10, 1}, 65, 0x07, stream::cell_write(10, 1, 'x', 0x07), "x"},
+      {"character: 67 breaks", {10, 1}, 66, 0x07, stream::cell_write(10, 1, 'x', 0x07),
+       "\x1b[A\r\nx"},
+      {"SGR black to colour takes the reserve: stays", {10, 1}, 53, 0x07,
+       stream::cell_write(10, 1, 'x', 0x10), "\x1b[30;44m\x1b[40m\x1b[A\r\n\x1b[44mx"},
+      {"SGR black to colour takes the reserve: breaks", {10, 1}, 54, 0x07,
+       stream::cell_write(10, 1, 'x', 0x10), "\x1b[A\r\n\x1b[30;44mx"},
+      {"SGR colour to black takes the reserve: stays", {10, 1}, 53, 0x10,
+       stream::cell_write(10, 1, 'x', 0x07), "\x1b[37;40mx"},
+      {"SGR colour to black after a reset keeps its 40", {10, 1}, 54, 0x10,
+       stream::cell_write(10, 1, 'x', 0x07), "\x1b[40m\x1b[A\r\n\x1b[37;40mx"},
+      {"restoring SGR for 40h", {10, 1}, 61, 0x40, stream::cell_write(10, 1, ' ', 0x40),
+       "\x1b[40m\x1b[A\r\n\x1b[41m "},
+      {"restoring SGR for 7Fh", {10, 1}, 61, 0x7F, stream::cell_write(10, 1, 'x', 0x7F),
+       "\x1b[40m\x1b[A\r\n\x1b[47mx"},
+      {"row-end clear needs 3 bytes", {10, 1}, 63, 0x07, stream::row_end_clear(10, 1, 0x07),
+       "\x1b[K"},
+      {"row-end clear at 64 breaks", {10, 1}, 64, 0x07, stream::row_end_clear(10, 1, 0x07),
+       "\x1b[A\r\n\x1b[K"},
+      {"line break between the two tokens of one move", {10, 5}, 58, 0x07,
+       stream::cursor_move(15, 20), "\x1b[15C\x1b[A\r\n\x1b[19C\x1b[5B"},
+      {"line break on the canvas bottom row", {24, 3}, 62, 0x07, stream::cursor_move(24, 13),
+       "\x1b[A\r\n\x1b[2C\x1b[10C"},
+  };
+  for (const Row& r : rows) {
+    Encoder e = at(r.cursor, r.line_length, r.attr);
+    EXPECT_EQ(step(e, r.op), r.bytes) << r.name;
+    EXPECT_LE(e.line_length, stream::kLineLimit) << r.name;
+  }
+}
+
+TEST(Encoder, FirstSgrAfterAJoinHasTheResetForm) {
+  Encoder e = at({13, 1}, 10, 0x07);
+  step(e, stream::literal_join("\x1b[0m" + kAnchor, {25, 1}, true));
+  EXPECT_EQ(e.canvas_top, 3);
+  EXPECT_EQ(e.line_length, 17);
+  EXPECT_FALSE(e.attr.has_value());
+  EXPECT_EQ(step(e, stream::cell_write(25, 1, 'x', 0x7F)), "\x1b[0;1;47mx");
+}
+
+TEST(Encoder, LiteralJoinLineLengthRestartsAfterEachLf) {
+  Encoder e = at({10, 1}, 30, 0x07);
+  step(e, stream::literal_join("abc", {10, 4}, false));
+  EXPECT_EQ(e.line_length, 33);
+  step(e, stream::literal_join("\r\nxy\r\nabcd", {12, 5}, false));
+  EXPECT_EQ(e.line_length, 4);
+}
+
+TEST(Encoder, WithoutTheLineLimitNoLineBreakComes) {
+  Encoder e = at({10, 1}, 0, 0x07);
+  step(e, stream::literal_join("\x1b[2J\r\n\x1b[18C", {2, 19}, false, false));
+  std::string credit;
+  for (int col = 19; col <= 53; ++col) {
+    credit += step(e, stream::cell_write(2, col, 0xC4, col % 2 ? 0x0F : 0x08));
+  }
+  EXPECT_EQ(credit.find('\n'), std::string::npos);
+  EXPECT_GT(e.line_length, 100);
+}
+
+TEST(Encoder, RefusesWhatTheCanvasCannotHold) {
+  struct Row {
+    const char* name;
+    Operation op;
+    const char* message;
+  };
+  const std::vector<Row> rows = {
+      {"above the canvas", stream::cell_write(1, 5, 'x', 0x07), "outside the canvas (rows 2-24)"},
+      {"below the canvas", stream::cursor_move(25, 5), "outside the canvas (rows 2-24)"},
+      {"off the screen", stream::row_end_clear(10, 81, 0x07), "outside the screen"},
+      {"the bottom-right cell", stream::cell_write(24, 80, 'x', 0x07), "row-end clear"},
+      {"blink", stream::cell_write(10, 5, 'x', 0x87), "blink"},
+      {"a fake anchor", stream::literal_join("\r\n", {24, 1}, true), "anchor"},
+  };
+  for (const Row& r : rows) {
+    Encoder e = at({10, 1}, 0, 0x07);
+    try {
+      stream::encode(e, r.op);
+      ADD_FAILURE() << r.name << ": no exception";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(r.message), std::string::npos)
+          << r.name << ": " << error.what();
+    }
+  }
+  // The canvas's bottom-right cell can be blanked.
+  Encoder e = at({10, 1}, 0, 0x07);
+  EXPECT_NO_THROW(stream::encode(e, stream::row_end_clear(24, 80, 0x07)));
+}
+
+}  // namespace

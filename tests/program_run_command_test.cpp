@@ -1,0 +1,108 @@
+// `ansintro run`: output, return code, trace and statistics, and bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "emu/machine.h"
+#include "stream/executable.h"
+#include "tests/shell.h"
+
+namespace {
+
+const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
+const std::string kIntro = ANSINTRO_BINARY_DIR "/INTRO.EXE";
+
+std::string intro_stream() {
+  auto s = stream::stream_of_executable(emu::read_file(kIntro));
+  return {s.begin(), s.end()};
+}
+
+std::size_t count_lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+TEST(RunCommand, WritesTheStreamAndReturnsTheReturnCode) {
+  auto explicit_exe = test_shell::run({kAnsintro, "run", kIntro});
+  EXPECT_EQ(explicit_exe.exit_code, 0) << explicit_exe.err;
+  EXPECT_EQ(explicit_exe.out, intro_stream());
+  EXPECT_EQ(explicit_exe.err, "");
+  // Without an argument: the INTRO.EXE the build put beside ansintro.
+  auto default_exe = test_shell::run({kAnsintro, "run"});
+  EXPECT_EQ(default_exe.exit_code, 0) << default_exe.err;
+  EXPECT_EQ(default_exe.out, intro_stream());
+
+  auto other = test_shell::run({kAnsintro, "run", ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe"});
+  EXPECT_EQ(other.exit_code, 7);
+  EXPECT_EQ(other.out, "ok");
+}
+
+TEST(RunCommand, TraceAndStats) {
+  test_shell::TempFolder folder;
+  auto r = test_shell::run({kAnsintro, "run", "--stats", "--trace", folder / "trace.txt", kIntro});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, intro_stream());
+  EXPECT_NE(r.err.find("port accesses: 131072\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bytes written: " + std::to_string(intro_stream().size()) + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("instructions executed: "), std::string::npos) << r.err;
+  const std::string trace = test_shell::read_file(folder / "trace.txt");
+  EXPECT_EQ(count_lines(trace), 131072u + 3);  // every access, then three interrupts
+  EXPECT_EQ(trace.substr(0, trace.find('\n')).substr(trace.find(' ')), " out 03C7 FF");
+  EXPECT_NE(trace.find(" int 10 AX=0003 "), std::string::npos);
+  EXPECT_NE(trace.find(" int 21 AX=4C00 "), std::string::npos);
+}
+
+TEST(RunCommand, HarnessStopIsExitThreeWithThePlace) {
+  auto r = test_shell::run({kAnsintro, "run", ANSINTRO_BINARY_DIR "/tests/fixtures/unexpected_interrupt.exe"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(count_lines(r.err), 1u) << r.err;
+  EXPECT_NE(r.err.find("INT 16h"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("CS:IP 0110:0002"), std::string::npos) << r.err;
+}
+
+std::string word_patched(std::string bytes, std::size_t at, unsigned value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+  return bytes;
+}
+
+TEST(RunCommand, BadInputIsOneLineAndExitTwo) {
+  test_shell::TempFolder folder;
+  const std::string intro = test_shell::read_file(kIntro);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"empty.exe", "", "not an MZ executable"},
+      {"text.exe", "hello, world\n", "not an MZ executable"},
+      {"short.exe", "MZ\x10\x00\x01\x00", "truncated MZ header"},
+      {"cut.exe", intro.substr(0, intro.size() - 10), "truncated: the MZ header gives"},
+      {"pages.exe", word_patched(intro, 4, 0), "impossible file size"},
+      {"hdrsize.exe", word_patched(intro, 8, 0xFFFF), "header size"},
+      {"reltable.exe", word_patched(intro, 6, 200), "relocation table (200 entries"},
+      {"reloc.exe", word_patched(word_patched(intro, 28, 0xFFF0), 30, 0x0100),
+       "relocation 0 at 0100:FFF0 points outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / c.name;
+    test_shell::write_file(path, c.bytes);
+    auto r = test_shell::run({kAnsintro, "run", path});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(count_lines(r.err), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("ansintro run: " + path + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+  }
+  auto missing = test_shell::run({kAnsintro, "run", folder / "missing.exe"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, "ansintro run: " + (folder / "missing.exe") + ": cannot open: No such file or directory\n");
+}
+
+TEST(RunCommand, HelpNamesTheExitCodes) {
+  auto r = test_shell::run({kAnsintro, "run", "--help"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("3 the harness stopped"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -65,9 +65,10 @@ void add_play_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--stop-at", options->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
       ->check(CLI::NonNegativeNumber);
   cmd->footer(
-      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC.\n"
-      "Keys: q stops. Exit codes: 0 played; 2 the file cannot be run or the output is not a terminal of at "
-      "least 80x25; 128+N when ended by signal N.");
+      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
+      "about 590 a second on a 4.77 MHz PC). Keys: q stops, Ctrl-Z suspends (fg resumes).\n"
+      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25;\n"
+      "128+N when ended by signal N.\n");
   cmd->callback([options, &exit_code] {
     player::ClockOptions clock;
     clock.cpu = {options->ips, options->port_us * 1e-6};

@@ -227,18 +227,25 @@ std::size_t picture_standing_offset(const std::vector<std::uint8_t>& output, std
 }
 
 TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
-  for (const fs::path& exe : intros()) {
-    SCOPED_TRACE(exe.filename().string());
+  const auto exes = intros();
+  struct Case {
+    fs::path exe;
+    std::string speed;         // the flag
+    double bytes_per_second;  // what it means: a serial line takes 10 bits a byte
+  };
+  const Case cases[] = {{exes[0], "--cps 4000", 4000}, {exes[1], "--baud 38400", 3840}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exe.filename().string());
     player::ClockOptions clock;
-    clock.bytes_per_second = 4000;
-    const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
+    clock.bytes_per_second = c.bytes_per_second;
+    const auto recording = player::record(emu::read_file(c.exe.string()), c.exe.string(), clock);
     std::size_t cells = 0;
     const std::size_t offset = picture_standing_offset(recording.output, cells);
     ASSERT_GT(cells, 50u);
     const double at = recording.stream_start + (static_cast<double>(offset) + 0.5) / clock.bytes_per_second;
-    Pane pane(80, 25, play_command(exe, "--cps 4000 --stop-at " + std::to_string(at)));
+    Pane pane(80, 25, play_command(c.exe, c.speed + " --stop-at " + std::to_string(at)));
     ASSERT_EQ(pane.wait_exit(), 0);
-    expect_pane_shows(pane.screen(), model_frame_at(exe, clock, at));
+    expect_pane_shows(pane.screen(), model_frame_at(c.exe, clock, at));
   }
 }
 

@@ -1,0 +1,116 @@
+// The renderer's speed: the whole GIF against the run's own length, and one PNG frame against
+// Debian's ansilove drawing the same 80x25 screen from an .ANS file.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "emu/machine.h"
+#include "player/recording.h"
+#include "render/animation.h"
+#include "render/png_writer.h"
+
+extern char** environ;
+
+namespace {
+
+const player::Recording& intro() {
+  static const player::Recording recording = [] {
+    std::vector<std::uint8_t> exe = emu::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
+    return player::record(exe, "INTRO.EXE", player::ClockOptions{});
+  }();
+  return recording;
+}
+
+const render::Look& look() {
+  static const render::Look l = render::vga_look({});
+  return l;
+}
+
+const console::Screen& end_screen() {
+  static const console::Screen screen = [] {
+    player::Playback playback = player::start_playback(intro());
+    player::advance_to(playback, intro().duration());
+    return player::visible_screen(playback);
+  }();
+  return screen;
+}
+
+void BM_RenderWholeGif(benchmark::State& state) {
+  std::size_t size = 0;
+  for (auto _ : state) {
+    std::vector<std::uint8_t> gif = render::render_gif(intro(), {.frames_per_second = 10}, look());
+    size = gif.size();
+    benchmark::DoNotOptimize(gif.data());
+  }
+  // How many seconds of the run one second of rendering makes: the goal is at least 10.
+  state.counters["x_real_time"] =
+      benchmark::Counter(intro().duration() * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["run_seconds"] = intro().duration();
+  state.counters["gif_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_RenderWholeGif)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame: the end screen drawn and encoded as a PNG file, as ansilove does below.
+void BM_PngFrame(benchmark::State& state) {
+  const std::string path = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame.png";
+  const render::Palette palette = render::palette_of(emu::default_dac());
+  render::Image image;
+  for (auto _ : state) {
+    render::rasterize(end_screen(), look().glyphs, look().raster, image);
+    std::vector<std::uint8_t> png = render::encode_png(image, palette);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+  }
+}
+BENCHMARK(BM_PngFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same screen as an .ANS file: every cell with its SGR, 80 to a row, no line breaks
+// (ansilove starts a new row after column 80).
+std::string ans_of(const console::Screen& screen) {
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // text colour number -> ANSI index
+  std::string out = "\x1b[0m";
+  int attr = -1;
+  for (const auto& row : screen)
+    for (const console::Cell& cell : row) {
+      if (cell.attr != attr) {
+        attr = cell.attr;
+        out += "\x1b[0;";
+        if (attr & 0x08) out += "1;";
+        out += std::to_string(30 + kAnsi[attr & 7]) + ";" + std::to_string(40 + kAnsi[(attr >> 4) & 7]) + "m";
+      }
+      out += static_cast<char>(cell.glyph);
+    }
+  return out;
+}
+
+void BM_AnsiloveFrame(benchmark::State& state) {
+  const std::string ans = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame.ans";
+  const std::string png = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame_ansilove.png";
+  std::ofstream(ans, std::ios::binary) << ans_of(end_screen());
+  std::string program = "ansilove";
+  std::string quiet = "-q", dash_o = "-o";
+  char* argv[] = {program.data(), quiet.data(), dash_o.data(), const_cast<char*>(png.c_str()),
+                  const_cast<char*>(ans.c_str()), nullptr};
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ansilove", nullptr, nullptr, argv, environ) != 0) {
+      state.SkipWithError("ansilove is not installed (Debian package ansilove)");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("ansilove failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_AnsiloveFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

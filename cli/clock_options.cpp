@@ -1,0 +1,57 @@
+#include "cli/clock_options.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace cli {
+namespace {
+
+// The speeds of the serial line menu of terminal programs; a byte takes 10 bits on the line
+// (start bit, 8 data bits, stop bit).
+constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
+
+}  // namespace
+
+void add_clock_flags(CLI::App& command, ClockFlags& flags) {
+  auto* baud = command.add_option("--baud", flags.baud,
+                                  "Console speed as a serial line: 300, 1200, 2400, 9600, 14400, 19200, 28800, "
+                                  "38400, 57600 or 115200 bits a second, 10 bits a byte");
+  command.add_option("--cps", flags.cps, "Console speed in characters (bytes) a second")
+      ->check(CLI::PositiveNumber)
+      ->excludes(baud);
+  command.add_option("--ips", flags.ips, "CPU model: 8086 instructions a second (sets the fade's length)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  command.add_option("--port-us", flags.port_us, "CPU model: microseconds per I/O port access")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+}
+
+std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
+                                             std::string& problem) {
+  player::ClockOptions clock;
+  clock.cpu = {flags.ips, flags.port_us * 1e-6};
+  clock.command_line = command_line_of(exe_path);
+  if (flags.baud) {
+    if (std::find(kBaudRates.begin(), kBaudRates.end(), *flags.baud) == kBaudRates.end()) {
+      problem = "--baud " + std::to_string(*flags.baud) +
+                " is not a serial line speed; use 300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, "
+                "57600 or 115200, or --cps for any other speed";
+      return std::nullopt;
+    }
+    clock.bytes_per_second = *flags.baud / 10.0;
+  } else if (flags.cps) {
+    clock.bytes_per_second = *flags.cps;
+  }
+  return clock;
+}
+
+std::string command_line_of(const std::string& exe_path) {
+  std::string name = std::filesystem::path(exe_path).stem().string();
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return "C:\\>" + name;
+}
+
+}  // namespace cli

@@ -1,0 +1,32 @@
+// The clock flags that `play` and `render` share: the console's speed (--baud or --cps) and
+// the CPU model that sets the fade's length (--ips, --port-us).
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "player/recording.h"
+
+namespace cli {
+
+struct ClockFlags {
+  std::optional<int> baud;
+  std::optional<double> cps;
+  double ips = player::kDefaultCpu.instructions_per_second;
+  double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
+};
+
+// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`.
+void add_clock_flags(CLI::App& command, ClockFlags& flags);
+
+// The clock the flags ask for, with the start screen's command line for `exe_path`.
+// Returns an empty optional and sets `problem` when --baud names no serial line speed.
+std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
+                                             std::string& problem);
+
+// "C:\>INTRO" for .../INTRO.EXE: what DOS shows when the program was typed at the prompt.
+std::string command_line_of(const std::string& exe_path);
+
+}  // namespace cli

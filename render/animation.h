@@ -1,0 +1,42 @@
+// Pictures of a recorded run: one moment as a PNG, the whole run as an animated GIF.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "emu/machine.h"
+#include "player/recording.h"
+#include "render/font.h"
+#include "render/raster.h"
+
+namespace render {
+
+// How the screen is drawn: the glyph of each CP437 byte and the cell geometry.
+struct Look {
+  std::array<Glyph, 256> glyphs{};
+  RasterOptions raster;
+};
+
+// The VGA font of console-data, each CP437 byte through the font's Unicode table. Throws FontError.
+Look vga_look(const RasterOptions& raster, const std::string& font_path = kDefaultFontPath);
+
+// Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
+Palette palette_of(const emu::Dac& dac);
+
+// The screen at `seconds` into the run (past the end: the end), as a PNG. Throws EncodeError.
+std::vector<std::uint8_t> render_png(const player::Recording& recording, double seconds, const Look& look);
+
+struct GifOptions {
+  double frames_per_second = 10;
+  bool loop = false;        // repeat forever instead of stopping on the last screen
+  double hold_seconds = 0;  // extra time on the last screen, after the run's end
+};
+
+// The whole run, sampled at the frame rate and once more at its end. `progress` (may be empty)
+// is told the fraction done. Throws EncodeError.
+std::vector<std::uint8_t> render_gif(const player::Recording& recording, const GifOptions& options, const Look& look,
+                                     const std::function<void(double)>& progress = {});
+
+}  // namespace render

@@ -1,0 +1,94 @@
+// `ansintro render` as a user runs it: what it writes, and what it says when it cannot.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/render_decode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+  int exit_code;
+  std::string output;  // stdout and stderr
+};
+
+CommandResult ansintro(const std::string& args) {
+  const std::string command = std::string(ANSINTRO_BINARY_DIR) + "/ansintro " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  CommandResult run{-1, {}};
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+const std::string kExe = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
+
+// Files the atomic writer would leave behind if it failed half-way.
+int leftovers(const fs::path& folder) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    count += entry.path().filename().string().rfind(".ansintro-", 0) == 0;
+  return count;
+}
+
+class RenderCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = render_test::temp_path(".d");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string folder_;
+};
+
+TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
+  const std::string out = folder_ + "/end.png";
+  CommandResult run = ansintro("render " + kExe + " -o " + out + " --cps 100000 --9px --aspect");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  render_test::RgbPicture picture = render_test::read_png(out);
+  EXPECT_EQ(picture.width, 720);
+  EXPECT_EQ(picture.height, 540);
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
+TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
+  fs::create_directories(folder_ + "/taken.png");  // a folder where the file should go
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {kExe + " -o " + folder_ + "/out.bmp", folder_ + "/out.bmp: unknown output type; name the file .gif, .png or .cast"},
+      {kExe + " -o " + folder_ + "/no/such/out.png", "does not exist"},
+      {folder_ + "/MISSING.EXE -o " + folder_ + "/out.png", folder_ + "/MISSING.EXE: cannot open"},
+      {kExe + " -o " + folder_ + "/taken.png --cps 100000", folder_ + "/taken.png: "},
+      {kExe + " -o " + folder_ + "/out.gif --baud 1000", "--baud 1000 is not a serial line speed"},
+  };
+  for (const Case& c : cases) {
+    CommandResult run = ansintro("render " + c.args);
+    EXPECT_EQ(run.exit_code, 2) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+  }
+  EXPECT_FALSE(fs::exists(folder_ + "/out.bmp"));
+  EXPECT_FALSE(fs::exists(folder_ + "/out.png"));
+  EXPECT_FALSE(fs::exists(folder_ + "/out.gif"));
+  EXPECT_TRUE(fs::is_directory(folder_ + "/taken.png"));
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
+TEST(RenderHelp, Answers) {
+  CommandResult run = ansintro("render --help");
+  EXPECT_EQ(run.exit_code, 0);
+  for (const char* flag : {"--at", "--fps", "--9px", "--aspect", "--baud", "--cps", "--ips"})
+    EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace

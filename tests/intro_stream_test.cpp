@@ -92,6 +92,10 @@ TEST(IntroStream, BytesAtThePhaseBoundaries) {
                                  e + "79C" + e + "1;40m" + e + "K" + e + "78D ";
   EXPECT_EQ(phase_bytes(2).substr(0, into_erase.size()), into_erase);
 
+  // On the canvas's top row a line break goes down first: from (2, 78) the move ESC[21B does
+  // not fit its line.
+  EXPECT_NE(phase_bytes(2).find("\r\n" + e + "A" + e + "77C" + e + "21B"), std::string::npos);
+
   const auto starts_with = [](const std::string& bytes, const std::string& prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
   };

@@ -381,10 +381,19 @@ TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
       std::ofstream file(out, std::ios::binary);
       for (const auto& event : events) file << event.data;
     }
+    const player::Frame end = model_frame_at(exe, clock, 1e9);
     Pane pane(80, 25, "cat " + quote(out.string()));
     ASSERT_EQ(pane.wait_exit(), 0);
-    expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
+    expect_pane_shows(pane.screen(), end);
     EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
+
+    // asciinema itself reads the file the same way.
+    if (shell("command -v asciinema >/dev/null 2>&1 && echo yes") != "yes\n") continue;
+    const fs::path cast_path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / "player_cast.cast";
+    std::ofstream(cast_path, std::ios::binary) << cast.str();
+    Pane viewer(80, 25, "asciinema cat " + quote(cast_path.string()));
+    ASSERT_EQ(viewer.wait_exit(), 0);
+    expect_pane_shows(viewer.screen(), end);
   }
 }
 

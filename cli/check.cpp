@@ -90,12 +90,14 @@ void add_check_command(CLI::App& app, int& exit_code) {
   auto path = std::make_shared<std::string>();
   auto* cmd = app.add_subcommand(
       "check", "Replay a screen stream (or INTRO.EXE's) through the strict console model");
-  cmd->add_option("FILE", *path, "A raw stream, or an INTRO.EXE made by ansintro build")->required();
+  cmd->add_option("FILE", *path,
+                  "A raw stream, or an INTRO.EXE made by ansintro build (default: the INTRO.EXE "
+                  "beside ansintro)");
   cmd->footer(
       "Prints each broken rule with its byte offset (the first 100, then a count), then the "
       "stream's figures.\nExit codes: 0 every rule kept; 1 a rule is broken; 2 the file cannot "
       "be read.");
-  cmd->callback([path, &exit_code] { exit_code = run_check(*path); });
+  cmd->callback([path, &exit_code] { exit_code = run_check(path->empty() ? default_exe_path() : *path); });
 }
 
 }  // namespace cli

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   cli::add_run_command(app, exit_code);
   cli::add_build_command(app, exit_code);
   cli::add_check_command(app, exit_code);
+  cli::add_play_command(app, exit_code);
   cli::add_render_command(app, exit_code);
   CLI11_PARSE(app, argc, argv);
   return exit_code;

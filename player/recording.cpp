@@ -10,8 +10,9 @@ namespace {
 constexpr std::size_t kTextMemory = 0xB8000;
 
 // A program that changes the DAC in some other order than the fade's still gets a snapshot
-// at least this often while it keeps changing it.
-constexpr double kMaxSnapshotGap = 1.0 / 240.0;
+// at least this often while it keeps changing it. The fade's passes are far shorter on any
+// PC the CPU model describes, so each of them stays one snapshot.
+constexpr double kMaxSnapshotGap = 1.0 / 30.0;
 
 bool same_colours(const emu::Dac& a, const emu::Dac& b) {
   return a.eight_bit == b.eight_bit && a.entries == b.entries;

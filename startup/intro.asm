@@ -9,7 +9,7 @@
         cpu     8086
 
 HEADER_PARAGRAPHS equ 2         ; 28 bytes of header fields and one relocation, padded
-STACK_SIZE        equ 256       ; bytes; room for the BIOS and DOS calls
+STACK_SIZE        equ 512       ; bytes; room for the BIOS and DOS calls and whatever hooks them
 PARAGRAPH         equ 16
 PAGE_SIZE         equ 512       ; the MZ header counts the file in 512-byte pages
 

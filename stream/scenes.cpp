@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "art/check.h"
 #include "stream/dissolve.h"
 #include "stream/ellipse.h"
 #include "stream/encoder.h"
@@ -85,28 +86,12 @@ std::vector<Position> region_cells(int top, int bottom) {
 
 }  // namespace
 
-void check_scene_picture(const art::Picture& picture, int scene) {
-  const int top = scene == 1 ? kLogoTopRow : kBoardTopRow;
-  const int bottom = scene == 1 ? kLogoBottomRow : kBoardBottomRow;
-  for (const art::PictureCell& c : picture.cells) {
-    std::string rule;
-    if (c.row < top || c.row > bottom)
-      rule = "cell outside the scene's canvas (rows " + std::to_string(top) + "-" +
-             std::to_string(bottom) + ")";
-    else if (c.row == bottom && c.col == console::kCols)
-      rule = "cell on the canvas's bottom-right cell, which must stay blank";
-    else if (scene == 2 && c.row == kHoldRow)
-      rule = "cell on row 12, which the hold writes over and must stay blank";
-    if (!rule.empty())
-      throw art::ArtError(picture.name + ":" + std::to_string(c.row) + ":" +
-                          std::to_string(c.col) + ": " + rule);
-  }
-}
-
 std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
                                 std::uint32_t seed) {
-  check_scene_picture(logo, 1);
-  check_scene_picture(board, 2);
+  // A cell outside its canvas would be left out of the draw or scroll the screen, and a cell
+  // on row 12 would be hidden by the hold: the pictures must keep the art rules.
+  art::check_logo(logo);
+  art::check_board(board);
   std::vector<Phase> phases;
 
   phases.push_back({"opening", {literal_join(csi("2J") + anchor_after_crlf(), {24, 1}, true)}});

@@ -21,8 +21,8 @@ inline constexpr int kHoldRow = 12;                    // the row the board leav
 inline constexpr std::size_t kDrawSweep = 16;          // the scene 2 draw ends in a row-major run
 inline constexpr std::size_t kEraseSweep = 48;         // so does its erase, a longer one
 
-// The rows each scene's canvas covers (the erase region); the bottom-right cell of each is
-// blanked by ESC[K and never holds a glyph.
+// The rows each scene's erase region covers; the bottom-right cell of each is blanked by ESC[K
+// and never holds a glyph.
 inline constexpr int kLogoTopRow = 2, kLogoBottomRow = 24;
 inline constexpr int kBoardTopRow = 3, kBoardBottomRow = 25;
 
@@ -31,12 +31,9 @@ struct Phase {
   std::vector<Operation> ops;
 };
 
-// Throws art::ArtError (file, row, column, rule) when a picture cell lies outside its scene's
-// canvas, on the canvas's bottom-right cell, or, for the board, on the hold's row.
-void check_scene_picture(const art::Picture& picture, int scene);
-
 // The eight phases in order: opening, scene 1 draw, scene 1 erase, scene 2 draw, hold,
-// scene 2 erase, closing, end. The seed decides the two dissolve orders of scene 2.
+// scene 2 erase, closing, end. The seed decides the two dissolve orders of scene 2. Throws
+// art::ArtError when a picture breaks a rule of its scene (art/check.h).
 std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
                                 std::uint32_t seed);
 

@@ -9,6 +9,7 @@
 
 #include "art/check.h"
 #include "art/load.h"
+#include "stream/ellipse.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ bool in(const std::set<std::uint8_t>& s, std::uint8_t g) { return s.count(g) > 0
 TEST(LogoPicture, RowsAndSpansOfEachRole) {
   const Loaded logo("logo.ans");
   EXPECT_NO_THROW(art::check_logo(logo.picture));
-  EXPECT_EQ(logo.picture.cells.size(), 518u);
+  EXPECT_EQ(logo.picture.cells.size(), 516u);
   const std::size_t coloured_spaces = std::count_if(
       logo.picture.cells.begin(), logo.picture.cells.end(), [](const PictureCell& c) { return c.glyph == 0x20; });
-  EXPECT_EQ(coloured_spaces, 140u);
+  EXPECT_EQ(coloured_spaces, 135u);
 
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
@@ -127,9 +128,17 @@ TEST(LogoPicture, KeepsTheCellsTheStreamOpensAndEndsWith) {
     EXPECT_EQ(it->second.glyph, w.glyph);
     EXPECT_EQ(it->second.attr, w.attr);
   }
-  // (10, 2) is the last picture cell of the centre-out order: the cells that share its ring
-  // and follow it, (16, 2), (9, 2) and (17, 2), are blank, as is everything further out.
-  for (auto rc : {std::pair{16, 2}, std::pair{9, 2}, std::pair{17, 2}}) EXPECT_EQ(logo.at.count(rc), 0u);
+  // In the centre-out order the draw starts with the first eight of these, one after another,
+  // writes (13, 51) straight after (13, 31), and ends with (10, 2).
+  std::vector<std::pair<int, int>> drawn;
+  for (const console::Position& p : stream::ellipse_order())
+    if (logo.at.count({p.row, p.col})) drawn.emplace_back(p.row, p.col);
+  ASSERT_EQ(drawn.size(), logo.picture.cells.size());
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(drawn[i], std::pair(cells[i].row, cells[i].col)) << i;
+  const auto after_31 = std::find(drawn.begin(), drawn.end(), std::pair{13, 31}) + 1;
+  ASSERT_NE(after_31, drawn.end());
+  EXPECT_EQ(*after_31, std::pair(13, 51));
+  EXPECT_EQ(drawn.back(), std::pair(10, 2));
 }
 
 TEST(BoardPicture, RowsAndSpansOfEachRole) {

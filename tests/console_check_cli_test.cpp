@@ -88,6 +88,13 @@ TEST(CheckCommand, ReadsTheStreamInsideAnExecutable) {
   EXPECT_NE(result.out.find("the stream inside the executable keeps every rule"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("bytes: 57"), std::string::npos) << result.out;
+
+  // Without a file, check reads the INTRO.EXE beside ansintro.
+  const Result beside = run("check");
+  EXPECT_EQ(beside.exit_code, 0) << beside.out;
+  EXPECT_NE(beside.out.find("/INTRO.EXE: the stream inside the executable keeps every rule"),
+            std::string::npos)
+      << beside.out;
 }
 
 TEST(CheckCommand, TenMegabytesOfRandomBytes) {

@@ -13,6 +13,7 @@
 #include "player/painter.h"
 #include "player/recording.h"
 #include "player/vga_palette.h"
+#include "tests/player_cast_reader.h"
 #include "tests/player_terminal_model.h"
 
 namespace {
@@ -289,60 +290,18 @@ TEST(Painter, HostileOutputIsDrawnNeverPassedOn) {
   EXPECT_NE(screen.find("visible"), std::string::npos) << screen;
 }
 
-// Splits an asciicast event line [time, "o", "data"] and unescapes its data.
-bool parse_event(const std::string& line, double& time, std::string& data) {
-  if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
-  const std::size_t comma = line.find(',');
-  time = std::stod(line.substr(1, comma - 1));
-  const std::string kind = ", \"o\", \"";
-  if (line.compare(comma, kind.size(), kind) != 0) return false;
-  data.clear();
-  for (std::size_t i = comma + kind.size(); i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') return i + 2 == line.size();
-    if (static_cast<unsigned char>(c) < 0x20) return false;  // raw control bytes are not JSON
-    if (c != '\\') {
-      data += c;
-      continue;
-    }
-    const char e = line[++i];
-    if (e == 'n') data += '\n';
-    else if (e == 'r') data += '\r';
-    else if (e == '"' || e == '\\' || e == '/') data += e;
-    else if (e == 'u') {
-      data += static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16));
-      i += 4;
-    } else {
-      return false;
-    }
-  }
-  return false;
-}
-
 TEST(Cast, IsAsciicastV2AndReplaysToTheEndScreen) {
   const player::Recording recording = recording_of("\x1b[2J\x1b[1;31mHELLO\r\n" + kHostile + "\x1b[2J\r\n\x1b[18C\x1b[1;36mbye\r\n", 200);
   std::ostringstream cast;
   player::write_cast(cast, recording, {player::ColorMode::truecolor, 30});
 
-  std::istringstream lines(cast.str());
-  std::string header;
-  std::getline(lines, header);
-  for (const char* field : {"\"version\": 2", "\"width\": 80", "\"height\": 25"}) {
-    EXPECT_NE(header.find(field), std::string::npos) << header;
-  }
+  std::string error;
+  const auto events = player_test::read_cast(cast.str(), error);
+  ASSERT_TRUE(error.empty()) << error;
   TerminalModel term;
-  std::string line, data;
-  double time = 0, previous = -1;
-  int events = 0;
-  while (std::getline(lines, line)) {
-    ASSERT_TRUE(parse_event(line, time, data)) << line;
-    EXPECT_GT(time, previous);
-    previous = time;
-    term.feed(data);
-    ++events;
-  }
-  EXPECT_GT(events, 10);  // the fade and the stream arrive over time, not in one burst
-  EXPECT_NEAR(previous, recording.duration(), 1e-6);
+  for (const auto& event : events) term.feed(event.data);
+  EXPECT_GT(events.size(), 10u);  // the fade and the stream arrive over time, not in one burst
+  EXPECT_NEAR(events.back().time, recording.duration(), 1e-6);
   EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
 
   player::Playback end = player::start_playback(recording);

@@ -25,8 +25,12 @@ inline std::string picture_stream() {
     s += rows[r];
     s += "\x1b[0m\r\n";
   }
-  // Invisible writes keep the picture up for a while, as the intro's hold does.
-  s += "\x1b[0;30m";
+  return s;
+}
+
+// Invisible writes keep the picture up for a while, as the intro's hold does.
+inline std::string pause_stream() {
+  std::string s = "\x1b[0;30m";
   for (int i = 0; i < 40; ++i) s += "\x1b[1A \x1b[B";
   return s;
 }
@@ -39,7 +43,7 @@ inline std::string credit_stream() {
 }
 
 inline std::vector<std::uint8_t> intro_stream() {
-  const std::string s = picture_stream() + credit_stream();
+  const std::string s = picture_stream() + pause_stream() + credit_stream();
   return {s.begin(), s.end()};
 }
 

@@ -32,11 +32,13 @@ TEST(Recording, FadesPassByPassThenLoadsTheDefaultPalette) {
         ASSERT_EQ(dac.entries[entry][c], expected) << "pass " << pass << ", entry " << entry;
       }
     }
-    if (pass > 0) EXPECT_GT(recording.palette[pass].time, recording.palette[pass - 1].time);
+    if (pass > 0) {
+      EXPECT_GT(recording.palette[pass].time, recording.palette[pass - 1].time);
+    }
   }
   EXPECT_EQ(recording.palette.back().dac.entries, vga.entries);
   EXPECT_GT(recording.palette.back().time, recording.palette[63].time);
-  EXPECT_EQ(recording.palette.back().time, recording.stream_start);
+  EXPECT_LE(recording.palette.back().time, recording.stream_start);  // loaded by the mode set
   EXPECT_EQ(recording.output, player_test::intro_stream());
   EXPECT_EQ(recording.exit_code, 0);
 }

@@ -127,6 +127,8 @@ struct TerminalModel {
       const int p = n[k];
       if (p == 0) {
         fg = bg = "default";
+      } else if (p == 39 || p == 49) {
+        (p == 39 ? fg : bg) = "default";
       } else if ((p == 38 || p == 48) && k + 4 < n.size() && n[k + 1] == 2) {
         (p == 38 ? fg : bg) = rgb(n[k + 2], n[k + 3], n[k + 4]);
         k += 4;

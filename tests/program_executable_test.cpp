@@ -36,7 +36,9 @@ TEST(Executable, TemplateIsAnMzFileEndingInTheEndMark) {
 // Sizes around the 512-byte page boundary and the largest stream that fits the segment.
 TEST(Executable, HeaderSizeFieldsAndStreamRoundTrip) {
   const std::size_t program = stream::program_template().size() - 1;
-  for (std::size_t length : {std::size_t{0}, 512 - program - 1, 512 - program, 512 - program + 1,
+  // Stream lengths that put the file's end just before, on and just after a page boundary.
+  const std::size_t to_page_end = (program / 512 + 1) * 512 - program - 1;
+  for (std::size_t length : {std::size_t{0}, to_page_end - 1, to_page_end, to_page_end + 1,
                              std::size_t{1000}, stream::kMaxStreamBytes}) {
     SCOPED_TRACE(length);
     std::vector<std::uint8_t> s(length);

@@ -94,6 +94,9 @@ TEST(RunCommand, BadInputIsOneLineAndExitTwo) {
     EXPECT_EQ(r.err.rfind("ansintro run: " + path + ": ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
   }
+  auto directory = test_shell::run({kAnsintro, "run", folder.path()});
+  EXPECT_EQ(directory.exit_code, 2);
+  EXPECT_EQ(directory.err, "ansintro run: " + folder.path() + ": cannot read: Is a directory\n");
   auto missing = test_shell::run({kAnsintro, "run", folder / "missing.exe"});
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, "ansintro run: " + (folder / "missing.exe") + ": cannot open: No such file or directory\n");

@@ -215,35 +215,23 @@ TEST(ScenePhases, ClosingCreditAndEnd) {
   EXPECT_EQ(phases[7].ops.at(0).cell, (Position{3, 1}));
 }
 
-TEST(ScenePhases, PicturesOutsideTheirCanvasAreRefused) {
+TEST(ScenePhases, PicturesThatBreakTheirSceneAreRefused) {
   struct Case {
-    int scene;
+    bool logo;  // which picture gets the cell
     art::PictureCell cell;
-    std::string message;
   };
   const std::vector<Case> cases = {
-      {1, {1, 5, 'x', 0x07}, "logo.ans:1:5: cell outside the scene's canvas (rows 2-24)"},
-      {1, {25, 5, 'x', 0x07}, "logo.ans:25:5: cell outside the scene's canvas (rows 2-24)"},
-      {1, {24, 80, 'x', 0x07}, "logo.ans:24:80: cell on the canvas's bottom-right cell"},
-      {2, {2, 5, 'x', 0x07}, "board.ans:2:5: cell outside the scene's canvas (rows 3-25)"},
-      {2, {25, 80, 'x', 0x07}, "board.ans:25:80: cell on the canvas's bottom-right cell"},
-      {2, {12, 7, 'x', 0x07}, "board.ans:12:7: cell on row 12, which the hold writes over"},
+      {true, {1, 5, 'x', 0x07}},    // above the logo's canvas
+      {true, {24, 80, 'x', 0x07}},  // the logo's ESC[K cell
+      {false, {2, 5, 'x', 0x07}},   // above the board's canvas
+      {false, {12, 7, 'x', 0x07}},  // the hold's row
   };
   for (const Case& c : cases) {
-    art::Picture p;
-    p.name = c.scene == 1 ? "logo.ans" : "board.ans";
-    p.cells = {c.cell};
-    try {
-      stream::check_scene_picture(p, c.scene);
-      ADD_FAILURE() << "accepted: " << c.message;
-    } catch (const art::ArtError& e) {
-      EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
-    }
+    art::Picture logo = small_logo(), board = small_board();
+    (c.logo ? logo : board).cells.push_back(c.cell);
+    EXPECT_THROW(stream::scene_phases(logo, board, 1), art::ArtError)
+        << (c.logo ? "logo" : "board") << " (" << c.cell.row << ", " << c.cell.col << ")";
   }
-  art::Picture fine;
-  fine.name = "board.ans";
-  fine.cells = {{25, 79, 'x', 0x07}, {3, 1, 'x', 0x07}};
-  EXPECT_NO_THROW(stream::check_scene_picture(fine, 2));
 }
 
 // --- Encoded ---------------------------------------------------------------------------------

@@ -1,0 +1,122 @@
+// ansintro play: runs INTRO.EXE in the harness and shows the run on this terminal in real time.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "cli/commands.h"
+#include "emu/machine.h"
+#include "player/play.h"
+#include "player/recording.h"
+#include "player/terminal.h"
+
+namespace cli {
+namespace {
+
+// The speeds of the serial line menu of terminal programs; a byte takes 10 bits on the line
+// (start bit, 8 data bits, stop bit).
+constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
+
+// "C:\>INTRO" for .../INTRO.EXE: what DOS shows when the program was typed at the prompt.
+std::string command_line_of(const std::string& exe_path) {
+  std::string name = std::filesystem::path(exe_path).stem().string();
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return "C:\\>" + name;
+}
+
+}  // namespace
+
+void add_play_command(CLI::App& app, int& exit_code) {
+  struct Options {
+    std::string exe = default_exe_path();
+    std::optional<int> baud;
+    std::optional<double> cps;
+    double ips = player::kDefaultCpu.instructions_per_second;
+    double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
+    std::string colors;
+    double fps = 60;
+    std::optional<double> stop_at;
+  };
+  auto options = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand("play", "Play the intro on this terminal in real time, fade included");
+  cmd->add_option("EXE", options->exe, "The executable to play (default: the INTRO.EXE beside ansintro)");
+  auto* baud = cmd->add_option("--baud", options->baud,
+                               "Console speed as a serial line: 300, 1200, 2400, 9600, 14400, 19200, 28800, "
+                               "38400, 57600 or 115200 bits a second, 10 bits a byte");
+  cmd->add_option("--cps", options->cps, "Console speed in characters (bytes) a second")
+      ->check(CLI::PositiveNumber)
+      ->excludes(baud);
+  cmd->add_option("--ips", options->ips, "CPU model: 8086 instructions a second (sets the fade's length)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  cmd->add_option("--port-us", options->port_us, "CPU model: microseconds per I/O port access")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  cmd->add_option("--colors", options->colors,
+                  "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
+  cmd->add_option("--fps", options->fps, "Screen refreshes a second")->check(CLI::Range(1.0, 1000.0))->capture_default_str();
+  cmd->add_option("--stop-at", options->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
+      ->check(CLI::NonNegativeNumber);
+  cmd->footer(
+      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC.\n"
+      "Keys: q stops. Exit codes: 0 played; 2 the file cannot be run or the output is not a terminal of at "
+      "least 80x25; 128+N when ended by signal N.");
+  cmd->callback([options, &exit_code] {
+    player::ClockOptions clock;
+    clock.cpu = {options->ips, options->port_us * 1e-6};
+    clock.command_line = command_line_of(options->exe);
+    if (options->baud) {
+      if (std::find(kBaudRates.begin(), kBaudRates.end(), *options->baud) == kBaudRates.end()) {
+        std::cerr << "ansintro play: --baud " << *options->baud
+                  << " is not a serial line speed; use 300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, "
+                     "57600 or 115200, or --cps for any other speed\n";
+        exit_code = kExitCannotRun;
+        return;
+      }
+      clock.bytes_per_second = *options->baud / 10.0;
+    } else if (options->cps) {
+      clock.bytes_per_second = *options->cps;
+    }
+
+    player::PlayOptions play;
+    play.frames_per_second = options->fps;
+    play.stop_at = options->stop_at;
+    if (options->colors.empty()) {
+      play.colors = player::color_mode_from_environment(std::getenv("COLORTERM"), std::getenv("TERM"));
+    } else if (auto mode = player::parse_color_mode(options->colors)) {
+      play.colors = *mode;
+    } else {
+      std::cerr << "ansintro play: --colors " << options->colors << " is not one of truecolor, 256, 16\n";
+      exit_code = kExitCannotRun;
+      return;
+    }
+
+    if (const std::string problem = player::terminal_problem(STDOUT_FILENO); !problem.empty()) {
+      std::cerr << "ansintro play: " << problem << '\n';
+      exit_code = kExitCannotRun;
+      return;
+    }
+
+    player::Recording recording;
+    try {
+      const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
+      recording = player::record(exe, options->exe, clock);
+    } catch (const std::exception& e) {
+      std::cerr << "ansintro play: " << e.what() << '\n';
+      exit_code = kExitCannotRun;
+      return;
+    }
+
+    const player::PlayResult result = player::play_on_terminal(recording, play, STDIN_FILENO, STDOUT_FILENO);
+    exit_code = result.end == player::PlayEnd::signalled ? 128 + result.signal : kExitOk;
+  });
+}
+
+}  // namespace cli

@@ -1,0 +1,345 @@
+// `ansintro play` end to end in a real terminal: a tmux pane of 80 x 25 on a private server.
+// The screens it leaves are compared with the console model; the bytes it sends are recorded
+// with pipe-pane and checked for anything the player must not send.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "emu/machine.h"
+#include "player/cast.h"
+#include "player/cp437.h"
+#include "player/frame.h"
+#include "player/recording.h"
+#include "stream/executable.h"
+#include "tests/player_intro_fixture.h"
+#include "tests/player_cast_reader.h"
+#include "tests/player_terminal_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using player_test::TerminalModel;
+using namespace std::chrono_literals;
+
+const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a shell command; returns its standard output and sets its exit status.
+std::string shell(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool tmux_missing() { return shell("command -v tmux >/dev/null 2>&1 && echo yes") != "yes\n"; }
+
+// A private tmux server with one pane, and a folder for the pane's files. The pane's command
+// waits for a `go` file, so that pipe-pane is in place before the first byte.
+class Pane {
+ public:
+  Pane(int cols, int rows, const std::string& command) {
+    static int count = 0;
+    const std::string name = "ansintro-player-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    dir_ = fs::path(ANSINTRO_BINARY_DIR) / "tests" / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g history-limit 0\n";
+    tmux_ = "tmux -L " + name + " -f " + quote((dir_ / "tmux.conf").string()) + " ";
+    // SIGINT is caught (not ignored) by the shell, so the player itself gets Ctrl-C.
+    const std::string script = "cd " + quote(dir_.string()) +
+                               " && while [ ! -e go ]; do sleep 0.02; done; trap : INT; " + command +
+                               "; echo $? > rc; sleep 600";
+    shell(tmux_ + "new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
+          quote("sh -c " + quote(script)));
+    shell(tmux_ + "pipe-pane -t t -o " + quote("cat >> " + quote((dir_ / "sent").string())));
+    std::ofstream(dir_ / "go");
+  }
+  ~Pane() {
+    shell(tmux_ + "kill-server 2>/dev/null");
+    fs::remove_all(dir_);
+  }
+  const fs::path& dir() const { return dir_; }
+  std::string tmux(const std::string& args) const { return shell(tmux_ + args); }
+
+  // Waits for the command to end; its exit status, or -1 after the timeout.
+  int wait_exit(std::chrono::seconds timeout = 60s) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string rc = read_text(dir_ / "rc");
+      if (!rc.empty() && rc.back() == '\n') {
+        std::this_thread::sleep_for(200ms);  // let tmux take in the last bytes
+        return std::stoi(rc);
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+  }
+  // The pane as a terminal model: glyphs, and colours where tmux reports cells.
+  TerminalModel screen() const {
+    const std::string capture = tmux("capture-pane -p -e -N -t t");
+    TerminalModel model;
+    std::istringstream lines(capture);
+    std::string line;
+    for (int row = 1; row <= 25 && std::getline(lines, line); ++row) {
+      // tmux writes each colour once, when it changes, so the state runs on across lines.
+      model.feed("\x1b[" + std::to_string(row) + ";1H" + line);
+    }
+    return model;
+  }
+  std::string sent() const { return read_text(dir_ / "sent"); }
+
+ private:
+  fs::path dir_;
+  std::string tmux_;
+};
+
+fs::path write_exe(const std::string& name, const std::vector<std::uint8_t>& stream) {
+  const fs::path path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / name;
+  const auto exe = stream::link_executable(stream);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
+  return path;
+}
+
+std::string rgb_name(player::Rgb c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "rgb:%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+// Every glyph matches the frame; every colour that tmux reports matches it too.
+void expect_pane_shows(const TerminalModel& pane, const player::Frame& frame) {
+  int mismatches = 0;
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      const player::FrameCell& want = frame[row][col];
+      const player_test::TermCell& got = pane.cells[row][col];
+      const bool same_glyph = got.ch == player::kCp437[want.glyph] || (want.glyph == 0x20 && got.ch == U' ');
+      const bool same_colour = got.fg == "default" || (got.fg == rgb_name(want.fg) && got.bg == rgb_name(want.bg));
+      if ((!same_glyph || !same_colour) && ++mismatches <= 5) {
+        ADD_FAILURE() << "cell (" << row + 1 << ", " << col + 1 << "): pane shows U+" << std::hex
+                      << static_cast<unsigned>(got.ch) << " " << got.fg << " on " << got.bg << ", model U+"
+                      << static_cast<unsigned>(player::kCp437[want.glyph]) << " " << rgb_name(want.fg) << " on "
+                      << rgb_name(want.bg);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+player::Frame model_frame_at(const fs::path& exe, player::ClockOptions clock, double seconds) {
+  const auto bytes = emu::read_file(exe.string());
+  const player::Recording recording = player::record(bytes, exe.string(), clock);
+  player::Playback playback = player::start_playback(recording);
+  player::advance_to(playback, std::min(seconds, recording.duration()));
+  return player::frame_of(playback);
+}
+
+std::string play_command(const fs::path& exe, const std::string& flags) {
+  return quote(kAnsintro) + " play " + quote(exe.string()) + " --colors truecolor " + flags;
+}
+
+class PlayerInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (tmux_missing()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
+  const fs::path exe = write_exe("player_end.exe", player_test::intro_stream());
+  Pane pane(80, 25, play_command(exe, "--cps 1000000"));
+  ASSERT_EQ(pane.wait_exit(), 0);
+
+  const std::string text = pane.tmux("capture-pane -p -t t");
+  std::istringstream lines(text);
+  std::string line;
+  std::string credit;
+  player::append_utf8(credit, player::kCp437[0xFA]);
+  for (int row = 1; std::getline(lines, line); ++row) {
+    if (row == 2) {
+      EXPECT_EQ(line.rfind(std::string(18, ' ') + credit + " ", 0), 0u) << "row 2: " << line;
+      EXPECT_NE(line.find("Coded by Kiln [QeX]"), std::string::npos) << line;
+    } else {
+      EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << row << ": " << line;
+    }
+  }
+  player::ClockOptions clock;
+  clock.bytes_per_second = 1000000;
+  expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
+  // The shell prompt would follow on row 3, as in DOS.
+  EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
+}
+
+TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
+  const fs::path exe = write_exe("player_stop.exe", player_test::intro_stream());
+  player::ClockOptions clock;
+  clock.bytes_per_second = 400;
+  const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
+  // Halfway through the pause after the picture.
+  const double at = recording.stream_start +
+                    (static_cast<double>(player_test::picture_complete_offset()) + 200) / clock.bytes_per_second;
+  Pane pane(80, 25, play_command(exe, "--cps 400 --stop-at " + std::to_string(at)));
+  ASSERT_EQ(pane.wait_exit(), 0);
+  const player::Frame model = model_frame_at(exe, clock, at);
+  std::string row10;
+  for (const auto& cell : model[9]) row10 += static_cast<char>(cell.glyph);
+  ASSERT_EQ(model[9][34].glyph, 0xDA) << "the picture should stand at this moment: " << row10;
+  expect_pane_shows(pane.screen(), model);
+}
+
+// Ctrl-C, SIGTERM and `q` in the middle of the picture: each gives the terminal back.
+TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
+  const fs::path exe = write_exe("player_interrupt.exe", player_test::intro_stream());
+  struct Case {
+    const char* name;
+    bool background;  // run as `cmd & wait`, so the test can signal it by its pid
+    const char* keys;
+    int status;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", false, "C-c", 130},
+      {"SIGTERM", true, nullptr, 143},
+      {"q", false, "q", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string play = play_command(exe, "--cps 100");
+    Pane pane(80, 25,
+              (c.background ? play + " & echo $! > pid; wait $!" : play) + "; echo $? > status; printf END");
+    // Wait until the picture is being drawn.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end &&
+           pane.tmux("capture-pane -p -t t").find("\xE2\x94\x80") == std::string::npos) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "0\n") << "the cursor is hidden while playing";
+    if (c.keys) {
+      pane.tmux(std::string("send-keys -t t ") + c.keys);
+    } else {
+      kill(std::stoi(read_text(pane.dir() / "pid")), SIGTERM);
+    }
+    pane.wait_exit();
+    EXPECT_EQ(read_text(pane.dir() / "status"), std::to_string(c.status) + "\n");
+    EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "1\n");
+
+    const std::string sent = pane.sent();
+    const std::size_t restore = sent.rfind("\x1b[0m");
+    ASSERT_NE(restore, std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[38;2;", restore), std::string::npos) << "colours set after the reset";
+    EXPECT_GT(sent.rfind("\x1b[?25h"), sent.rfind("\x1b[?25l"));
+    // What the shell prints next has the terminal's own colours, below the picture.
+    const TerminalModel screen = pane.screen();
+    int found_row = 0;
+    for (int row = 0; row < 25; ++row) {
+      const auto& cells = screen.cells[row];
+      for (int col = 0; col + 2 < 80; ++col) {
+        if (cells[col].ch == U'E' && cells[col + 1].ch == U'N' && cells[col + 2].ch == U'D') {
+          found_row = row + 1;
+          EXPECT_EQ(cells[col].fg, "default");
+          EXPECT_EQ(cells[col].bg, "default");
+        }
+      }
+    }
+    EXPECT_GT(found_row, 10) << "the shell's output lands on the picture";
+  }
+}
+
+TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
+  const std::string hostile =
+      "\x1b[2J\x1b]0;owned title\x07\x1b]52;c;ZWNobyBvd25lZA==\x07\x1bP+q544e\x1b\\\x1b[0;68;\"rm -rf ~\";13p"
+      "\x1b]2;again\x1b\\\x9b" "31m\x9d" "0;c1\x9c\x1b[?1049h\x1b[6n\x1b[21t\x1b" "c\x07\x08\x09\x0b\x0c\x0e\x0f\x1a\x7f"
+      "\x1b[1;33;44mvisible\x1b[0m\r\n";
+  const fs::path exe = write_exe("player_hostile.exe", {hostile.begin(), hostile.end()});
+  Pane pane(80, 25, play_command(exe, "--cps 2000"));
+  const std::string title_before = pane.tmux("display -p -t t '#{pane_title}'");
+  ASSERT_EQ(pane.wait_exit(), 0);
+
+  const std::string sent = pane.sent();
+  ASSERT_FALSE(sent.empty());
+  TerminalModel term;
+  term.feed(sent);
+  EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
+  for (const std::string needle : {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c"}) {
+    EXPECT_EQ(sent.find(needle), std::string::npos);
+  }
+  EXPECT_EQ(pane.tmux("display -p -t t '#{pane_title}'"), title_before);
+  EXPECT_EQ(pane.tmux("show-buffer 2>/dev/null"), "");
+}
+
+TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
+  const fs::path exe = write_exe("player_cast.exe", player_test::intro_stream());
+  player::ClockOptions clock;
+  clock.bytes_per_second = 5000;
+  const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
+  std::ostringstream cast;
+  player::write_cast(cast, recording, {});
+
+  std::string error;
+  const auto events = player_test::read_cast(cast.str(), error);
+  ASSERT_TRUE(error.empty()) << error;
+  // The output of every event, one after another, as a viewer plays it.
+  const fs::path out = fs::path(ANSINTRO_BINARY_DIR) / "tests" / "player_cast.out";
+  {
+    std::ofstream file(out, std::ios::binary);
+    for (const auto& event : events) file << event.data;
+  }
+  Pane pane(80, 25, "cat " + quote(out.string()));
+  ASSERT_EQ(pane.wait_exit(), 0);
+  expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
+  EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
+}
+
+TEST_F(PlayerInTmux, RefusesATerminalSmallerThan80x25) {
+  const fs::path exe = write_exe("player_small.exe", player_test::intro_stream());
+  Pane pane(79, 25, play_command(exe, "--cps 1000000") + " 2> err");
+  EXPECT_EQ(pane.wait_exit(), 2);
+  const std::string err = read_text(pane.dir() / "err");
+  EXPECT_NE(err.find("79x25"), std::string::npos) << err;
+  EXPECT_NE(err.find("ansintro render"), std::string::npos) << err;
+}
+
+TEST(PlayerCommand, RefusesWhatItCannotPlay) {
+  const fs::path exe = write_exe("player_refuse.exe", player_test::intro_stream());
+  struct Case {
+    std::string flags, redirect, message;
+  };
+  const Case cases[] = {
+      {"", "> /dev/null", "not a terminal"},
+      {"--baud 4800", "", "4800 is not a serial line speed"},
+      {"--colors 88", "", "--colors 88"},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    const std::string err =
+        shell(quote(kAnsintro) + " play " + quote(exe.string()) + " " + c.flags + " 2>&1 " + c.redirect + " </dev/null", &status);
+    EXPECT_EQ(status, 2) << c.flags;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+}  // namespace

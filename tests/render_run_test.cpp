@@ -116,9 +116,42 @@ TEST(RenderPng, EndScreenShowsTheCreditInItsGlyphsAndColours) {
   std::remove(path.c_str());
 }
 
+// The 16 colours of a VGA after a mode set, by text colour number.
+const render::Rgb kVga[16] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                              {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                              {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                              {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+
+const std::string kIntro = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
+
+TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
+  const player::Recording recording = player::record(emu::read_file(kIntro), "INTRO.EXE", player::ClockOptions{});
+  player::Playback playback = player::start_playback(recording);
+  player::advance_to(playback, recording.duration());
+  const console::Screen& screen = player::visible_screen(playback);
+  const std::string path = render_test::temp_path(".png");
+  write_bytes(path, render::render_png(recording, recording.duration(), render::vga_look({})));
+  const RgbPicture picture = render_test::read_png(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(picture.width, 640);
+  // The credit stands on row 2 from column 19 to 53; every other cell is a blank on black.
+  EXPECT_NE(screen[1][18].glyph, 0x20);
+  EXPECT_NE(screen[1][52].glyph, 0x20);
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const console::Cell& cell = screen[row - 1][col - 1];
+      const bool credit = row == 2 && col >= 19 && col <= 53;
+      if (!credit) {
+        EXPECT_EQ(cell.glyph, 0x20) << row << "," << col;
+        EXPECT_EQ(cell.attr & 0x70, 0) << row << "," << col;
+      }
+      EXPECT_TRUE(cell_shows(picture, row, col, cell.glyph, kVga[cell.attr & 0x0F], kVga[(cell.attr >> 4) & 7]));
+    }
+}
+
 // The built intro, run slowly enough that the GIF holds many frames of the stream.
 TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
-  const std::vector<std::uint8_t> exe = emu::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
+  const std::vector<std::uint8_t> exe = emu::read_file(kIntro);
   player::ClockOptions clock;
   clock.bytes_per_second = static_cast<double>(stream::stream_of_executable(exe).size()) / 3.0;  // 3 s of stream
   const player::Recording recording = player::record(exe, "INTRO.EXE", clock);

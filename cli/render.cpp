@@ -86,6 +86,16 @@ void add_render_command(CLI::App& app, int& exit_code) {
       std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png or .cast\n";
       return;
     }
+    const char* misplaced = nullptr;
+    if (*kind != OutputKind::png && options->at) misplaced = "--at is for a .png";
+    if (*kind != OutputKind::gif && (options->loop || options->hold > 0)) misplaced = "--loop and --hold are for a .gif";
+    if (*kind == OutputKind::png && options->fps) misplaced = "--fps is for a .gif or .cast";
+    if (*kind == OutputKind::cast && (options->nine_pixels || options->aspect))
+      misplaced = "--9px and --aspect are for a .gif or .png";
+    if (misplaced != nullptr) {
+      std::cerr << "ansintro render: " << out << ": " << misplaced << '\n';
+      return;
+    }
     if (const std::string problem = folder_problem(out); !problem.empty()) {
       std::cerr << "ansintro render: " << out << ": cannot write: " << problem << '\n';
       return;

@@ -55,8 +55,6 @@ testing::AssertionResult cell_shows(const RgbPicture& picture, int row, int col,
   return testing::AssertionSuccess();
 }
 
-render::Rgb rgb(const player::Rgb& c) { return {c.r, c.g, c.b}; }
-
 // The VGA's colours after a mode set, as 8-bit RGB.
 const render::Rgb kBlack{0, 0, 0}, kRed{170, 0, 0}, kGrey{170, 170, 170}, kBrightCyan{85, 255, 255},
     kBrown{170, 85, 0};
@@ -73,8 +71,8 @@ RgbPicture expected_at(const player::Recording& recording, double seconds) {
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
       const console::Cell& cell = screen[row][col];
-      render::Rgb fg = rgb(player::foreground_of(playback.now.dac, cell.attr));
-      render::Rgb bg = rgb(player::background_of(playback.now.dac, cell.attr));
+      render::Rgb fg = player::foreground_of(playback.now.dac, cell.attr);
+      render::Rgb bg = player::background_of(playback.now.dac, cell.attr);
       const render::Glyph& glyph = glyph_of(cell.glyph);
       for (int line = 0; line < 16; ++line)
         for (int x = 0; x < 8; ++x)

@@ -84,6 +84,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.gif --baud 1000", "--baud 1000 is not a serial line speed"},
       {kExe + " -o " + folder_ + "/out.gif --at 3", folder_ + "/out.gif: --at is for a .png"},
       {kExe + " -o " + folder_ + "/out.cast --9px", "--9px and --aspect are for a .gif or .png"},
+      {kExe + " -o " + folder_ + "/out.gif --fps 60", "--fps above 50 is not for a .gif"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);

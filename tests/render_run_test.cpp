@@ -179,6 +179,11 @@ TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
   EXPECT_TRUE(saw_fade);
   EXPECT_TRUE(saw_mid);
   EXPECT_TRUE(movie.frames.back().picture == expected_at(recording, recording.duration()));
+  // A PNG of the same moment, between samples, shows the model there too.
+  const double between = mid_time + 0.037;
+  write_bytes(path, render::render_png(recording, between, render::vga_look({})));
+  EXPECT_TRUE(render_test::read_png(path) == expected_at(recording, between));
+  std::remove(path.c_str());
   // Halfway through the fade the prompt's grey is darker, not yet black.
   const RgbPicture start = expected_at(recording, 0);
   const RgbPicture fade = expected_at(recording, fade_time);

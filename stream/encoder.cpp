@@ -154,6 +154,11 @@ void literal_join(Encoder& e, const Operation& op) {
   if (op.ends_with_anchor && (p.row < 23 || p.col != 1)) {
     throw std::invalid_argument("the anchor sequence cannot leave the cursor on " + describe(p));
   }
+  // A join takes no room check, but the stream line it finishes must still fit 69 bytes:
+  // with other pictures or another seed, the pass before it can end close to the line limit.
+  const std::size_t first_cr = bytes.find('\r');
+  const auto on_this_line = static_cast<int>(first_cr == std::string_view::npos ? bytes.size() : first_cr);
+  if (e.line_limit && e.line_length + on_this_line > kMaxLineBytes) line_break(e);
   e.out += bytes;
   const std::size_t lf = bytes.rfind('\n');
   if (lf == std::string_view::npos) {

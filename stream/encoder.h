@@ -13,6 +13,7 @@
 namespace stream {
 
 inline constexpr int kLineLimit = 66;
+inline constexpr int kMaxLineBytes = 69;  // a whole stream line, CR LF not counted
 
 struct Encoder {
   std::string out;                       // bytes emitted so far

@@ -23,7 +23,7 @@ inline constexpr std::size_t kEraseSweep = 48;         // so does its erase, a l
 
 // The rows each scene's erase region covers; the bottom-right cell of each is blanked by ESC[K
 // and never holds a glyph.
-inline constexpr int kLogoTopRow = 2, kLogoBottomRow = 24;
+inline constexpr int kLogoBottomRow = 24;  // the logo's region starts on row 2, the ellipse order's
 inline constexpr int kBoardTopRow = 3, kBoardBottomRow = 25;
 
 struct Phase {

@@ -240,6 +240,24 @@ TEST(Encoder, LiteralJoinLineLengthRestartsAfterEachLf) {
   EXPECT_EQ(e.line_length, 4);
 }
 
+// A join has no room check of its own, but the stream line it finishes stays within 69 bytes:
+// when the bytes before its first CR would overflow, a line break comes first.
+TEST(Encoder, JoinThatWouldOverflowItsLineTakesALineBreakFirst) {
+  const std::string closing = "\x1b[0m\x1b[2J\r\n\x1b[2J\r\n";  // 8 bytes before its CR
+  struct Case {
+    int line_length;
+    std::string expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {61, closing},                                // 61 + 8 = 69 fits
+           {62, "\x1b[A\r\n\x1b[4C" + closing},         // 70 would not
+       }) {
+    Encoder e = at({13, 5}, c.line_length, 0x08);
+    EXPECT_EQ(step(e, stream::literal_join(closing, {3, 1}, false)), c.expected)
+        << "line length " << c.line_length;
+  }
+}
+
 TEST(Encoder, WithoutTheLineLimitNoLineBreakComes) {
   Encoder e = at({10, 1}, 0, 0x07);
   step(e, stream::literal_join("\x1b[2J\r\n\x1b[18C", {2, 19}, false, false));

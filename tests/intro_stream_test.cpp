@@ -74,6 +74,18 @@ TEST(IntroStream, FitsOneSegmentAndKeepsEveryStreamRule) {
   EXPECT_EQ(lines[lines.size() - 2].size(), 119u);
 }
 
+// Other seeds give other dissolve orders, and so other places where the passes end on their
+// stream lines; every one of them must still make a stream that keeps every rule.
+TEST(IntroStream, EverySeedMakesAStreamThatKeepsEveryRule) {
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    const auto formed = stream::encode_phases(stream::scene_phases(intro().logo, intro().board, seed));
+    const console::CheckReport report = console::check_stream(as_bytes(formed.bytes));
+    ASSERT_TRUE(report.clean()) << "seed " << seed << ": offset " << report.violations.front().offset
+                                << ": " << report.violations.front().rule;
+    ASSERT_LE(formed.bytes.size(), 65535u) << "seed " << seed;
+  }
+}
+
 TEST(IntroStream, BytesAtThePhaseBoundaries) {
   // The first cell writes of the logo, as laid out: (13, 40), (13, 41), (13, 42), (13, 39),
   // (13, 43), (12, 41), (14, 41), (13, 38).
@@ -91,6 +103,10 @@ TEST(IntroStream, BytesAtThePhaseBoundaries) {
   const std::string into_erase = e + "2D" + e + "14B" + e + "79C" + e + "40m" + e + "A\r\n" +
                                  e + "79C" + e + "1;40m" + e + "K" + e + "78D ";
   EXPECT_EQ(phase_bytes(2).substr(0, into_erase.size()), into_erase);
+
+  // On the canvas's top row a line break goes down first: from (2, 78) the move ESC[21B does
+  // not fit its line.
+  EXPECT_NE(phase_bytes(2).find("\r\n" + e + "A" + e + "77C" + e + "21B"), std::string::npos);
 
   const auto starts_with = [](const std::string& bytes, const std::string& prefix) {
     return bytes.substr(0, prefix.size()) == prefix;

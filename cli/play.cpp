@@ -1,6 +1,7 @@
 // ansintro play: runs INTRO.EXE in the harness and shows the run on this terminal in real time.
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -65,9 +66,11 @@ void add_play_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--stop-at", options->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
       ->check(CLI::NonNegativeNumber);
   cmd->footer(
-      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC.\n"
-      "Keys: q stops. Exit codes: 0 played; 2 the file cannot be run or the output is not a terminal of at "
-      "least 80x25; 128+N when ended by signal N.");
+      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
+      "about 590 a second on a 4.77 MHz PC). Keys: q stops, Ctrl-Z suspends (fg resumes).\n"
+      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25;\n"
+      "Ctrl-C, SIGTERM or SIGHUP: the terminal is restored, then the player ends by that signal (a shell\n"
+      "shows 128+N).\n");
   cmd->callback([options, &exit_code] {
     player::ClockOptions clock;
     clock.cpu = {options->ips, options->port_us * 1e-6};
@@ -115,7 +118,15 @@ void add_play_command(CLI::App& app, int& exit_code) {
     }
 
     const player::PlayResult result = player::play_on_terminal(recording, play, STDIN_FILENO, STDOUT_FILENO);
-    exit_code = result.end == player::PlayEnd::signalled ? 128 + result.signal : kExitOk;
+    if (result.end == player::PlayEnd::signalled) {
+      // The terminal is back in order; now end as the signal would have, so that a calling
+      // script sees that it was interrupted.
+      std::signal(result.signal, SIG_DFL);
+      std::raise(result.signal);
+      exit_code = 128 + result.signal;
+      return;
+    }
+    exit_code = kExitOk;
   });
 }
 

@@ -33,7 +33,7 @@ PlayResult play_on_terminal(const Recording& recording, const PlayOptions& optio
   Playback playback = start_playback(recording);
   const double end_time = options.stop_at ? std::min(*options.stop_at, recording.duration()) : recording.duration();
   const double period = 1.0 / options.frames_per_second;
-  const auto start = clock::now();
+  auto start = clock::now();
   PlayResult result{options.stop_at && *options.stop_at < recording.duration() ? PlayEnd::stopped_at
                                                                                  : PlayEnd::finished};
   for (;;) {
@@ -54,6 +54,14 @@ PlayResult play_on_terminal(const Recording& recording, const PlayOptions& optio
     if (wake == Wake::signal) {
       result = {PlayEnd::signalled, terminal.signal()};
       break;
+    }
+    if (wake == Wake::suspend) {
+      // The run stands still while the player is stopped, then the screen is drawn anew.
+      const auto stopped = clock::now();
+      terminal.write(end_sequence(painter, final_cursor(playback, PlayEnd::quit)));
+      terminal.suspend();
+      start += clock::now() - stopped;
+      terminal.write(begin_sequence(painter));
     }
   }
   terminal.write(end_sequence(painter, final_cursor(playback, result.end)));

@@ -10,8 +10,9 @@ namespace {
 constexpr std::size_t kTextMemory = 0xB8000;
 
 // A program that changes the DAC in some other order than the fade's still gets a snapshot
-// at least this often while it keeps changing it. The fade's passes are far shorter on any
-// PC the CPU model describes, so each of them stays one snapshot.
+// at least this often while it keeps changing it. A fade pass takes a few milliseconds on the
+// default PC, so each pass stays one snapshot; on a CPU model slow enough for a pass to take
+// longer, the half-darkened palette of the moment is shown, as that PC would show it.
 constexpr double kMaxSnapshotGap = 1.0 / 30.0;
 
 bool same_colours(const emu::Dac& a, const emu::Dac& b) {

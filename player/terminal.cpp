@@ -16,11 +16,22 @@ namespace {
 
 // Set by the handler, read by the frame loop: the only thing a handler may safely do.
 volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_suspend = 0;
 
 extern "C" void note_signal(int number) { g_signal = number; }
+extern "C" void note_suspend(int) { g_suspend = 1; }
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_previous[std::size(kHandledSignals)];
+struct sigaction g_previous_suspend;
+
+void install(int number, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a signal wakes the frame loop's sleep at once
+  sigaction(number, &action, previous);
+}
 
 }  // namespace
 
@@ -46,20 +57,33 @@ std::string terminal_problem(int fd) {
 
 TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
   g_signal = 0;
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a signal wakes the frame loop's sleep at once
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) sigaction(kHandledSignals[i], &action, &g_previous[i]);
-
+  g_suspend = 0;
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) install(kHandledSignals[i], note_signal, &g_previous[i]);
+  install(SIGTSTP, note_suspend, &g_previous_suspend);
+  // A shell without job control starts us with Ctrl-Z ignored; so it stays.
+  if (g_previous_suspend.sa_handler == SIG_IGN) sigaction(SIGTSTP, &g_previous_suspend, nullptr);
   input_is_terminal_ = isatty(input_fd_) && tcgetattr(input_fd_, &saved_) == 0;
-  if (input_is_terminal_) {
-    termios raw = saved_;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl-C still raises SIGINT
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(input_fd_, TCSANOW, &raw);
-  }
+  take_input();
+}
+
+void TerminalSession::take_input() {
+  if (!input_is_terminal_) return;
+  termios raw = saved_;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl-C still raises SIGINT
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(input_fd_, TCSANOW, &raw);
+}
+
+void TerminalSession::suspend() {
+  g_suspend = 0;
+  write(kRestoreSequence);
+  if (input_is_terminal_) tcsetattr(input_fd_, TCSADRAIN, &saved_);
+  // Stop as the default action would; execution goes on here when the shell continues us.
+  ::signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  install(SIGTSTP, note_suspend, nullptr);
+  take_input();
 }
 
 TerminalSession::~TerminalSession() { restore(); }
@@ -70,6 +94,7 @@ void TerminalSession::restore() {
   write(kRestoreSequence);
   if (input_is_terminal_) tcsetattr(input_fd_, TCSADRAIN, &saved_);
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) sigaction(kHandledSignals[i], &g_previous[i], nullptr);
+  sigaction(SIGTSTP, &g_previous_suspend, nullptr);
 }
 
 void TerminalSession::write(std::string_view bytes) {
@@ -86,6 +111,7 @@ void TerminalSession::write(std::string_view bytes) {
 Wake TerminalSession::wait_until(std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     if (g_signal != 0) return Wake::signal;
+    if (g_suspend != 0) return Wake::suspend;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return Wake::deadline;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();

@@ -21,7 +21,7 @@ std::optional<TerminalSize> terminal_size(int fd);
 // it is a terminal of at least 80 x 25.
 std::string terminal_problem(int fd);
 
-enum class Wake { deadline, quit, signal };
+enum class Wake { deadline, quit, signal, suspend };
 
 class TerminalSession {
  public:
@@ -32,8 +32,12 @@ class TerminalSession {
 
   // Writes all of `bytes`; a signal does not cut a sequence in half.
   void write(std::string_view bytes);
-  // Sleeps until `deadline`, waking early for a `q` key or a signal.
+  // Sleeps until `deadline`, waking early for a `q` key, a signal that ends the session or
+  // Ctrl-Z.
   Wake wait_until(std::chrono::steady_clock::time_point deadline);
+  // For Ctrl-Z: gives the terminal back, stops the process as the shell expects, and takes
+  // the terminal again once the shell continues it. The caller then draws everything anew.
+  void suspend();
   // The signal that ended the session (SIGINT, SIGTERM, SIGHUP, SIGQUIT), or 0.
   int signal() const;
   // Writes the restore sequence and gives the terminal its settings back; the destructor
@@ -45,6 +49,7 @@ class TerminalSession {
   bool input_is_terminal_ = false;
   bool input_open_ = true;
   bool restored_ = false;
+  void take_input();
   termios saved_{};
 };
 

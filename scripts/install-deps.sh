@@ -15,6 +15,7 @@ packages=(
   console-data                       # the CP437 8x16 VGA font the renderer draws with
   dosbox                             # a real DOS to run INTRO.EXE in (tests, `make dosbox`)
   tmux                               # end-to-end tests of the terminal player
+  asciinema                          # plays the .cast files of `ansintro render` (and checks them in tests)
   clang libclang-rt-14-dev           # the libFuzzer target and its sanitizer runtime
   ansilove                           # the reference renderer in the render benchmark
 )

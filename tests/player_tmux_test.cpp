@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "console/console.h"
 #include "emu/machine.h"
 #include "player/cast.h"
 #include "player/cp437.h"
@@ -170,46 +171,82 @@ class PlayerInTmux : public ::testing::Test {
   }
 };
 
-TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
-  const fs::path exe = write_exe("player_end.exe", player_test::intro_stream());
-  Pane pane(80, 25, play_command(exe, "--cps 1000000"));
-  ASSERT_EQ(pane.wait_exit(), 0);
+// The test intro made here, and the real one the build made.
+std::vector<fs::path> intros() {
+  return {write_exe("player_intro.exe", player_test::intro_stream()), fs::path(ANSINTRO_BINARY_DIR) / "INTRO.EXE"};
+}
 
-  const std::string text = pane.tmux("capture-pane -p -t t");
-  std::istringstream lines(text);
-  std::string line;
-  std::string credit;
-  player::append_utf8(credit, player::kCp437[0xFA]);
-  for (int row = 1; std::getline(lines, line); ++row) {
-    if (row == 2) {
-      EXPECT_EQ(line.rfind(std::string(18, ' ') + credit + " ", 0), 0u) << "row 2: " << line;
-      EXPECT_NE(line.find("Coded by Kiln [QeX]"), std::string::npos) << line;
-    } else {
-      EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << row << ": " << line;
+TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
+  for (const fs::path& exe : intros()) {
+    SCOPED_TRACE(exe.filename().string());
+    Pane pane(80, 25, play_command(exe, "--cps 1000000"));
+    ASSERT_EQ(pane.wait_exit(), 0);
+
+    const std::string text = pane.tmux("capture-pane -p -t t");
+    std::istringstream lines(text);
+    std::string line;
+    std::string dot;
+    player::append_utf8(dot, player::kCp437[0xFA]);
+    for (int row = 1; std::getline(lines, line); ++row) {
+      if (row == 2) {
+        EXPECT_EQ(line.rfind(std::string(18, ' ') + dot + " ", 0), 0u) << "row 2: " << line;
+        EXPECT_NE(line.find("Coded by Kiln [QeX]"), std::string::npos) << line;
+      } else {
+        EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << row << ": " << line;
+      }
+    }
+    player::ClockOptions clock;
+    clock.bytes_per_second = 1000000;
+    expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
+    // The shell prompt would follow on row 3, as in DOS.
+    EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
+  }
+}
+
+// The first moment at which the first picture shows the most cells: it is drawn and its
+// erase has not begun.
+std::size_t picture_standing_offset(const std::vector<std::uint8_t>& output, std::size_t& cells) {
+  console::Console console;
+  console.profile = console::Profile::lenient;
+  std::size_t best = 0, best_offset = 0;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    console::feed(console, std::span(output).subspan(i, 1));
+    std::size_t shown = 0;
+    for (const auto& row : console.screen) {
+      for (const console::Cell& cell : row) shown += cell.glyph != 0x20 || (cell.attr & 0x70) != 0;
+    }
+    if (shown > best) {
+      best = shown;
+      best_offset = i + 1;
+    } else if (shown == 0 && best > 0) {
+      break;
     }
   }
-  player::ClockOptions clock;
-  clock.bytes_per_second = 1000000;
-  expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
-  // The shell prompt would follow on row 3, as in DOS.
-  EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
+  cells = best;
+  return best_offset;
 }
 
 TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
-  const fs::path exe = write_exe("player_stop.exe", player_test::intro_stream());
-  player::ClockOptions clock;
-  clock.bytes_per_second = 400;
-  const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
-  // Halfway through the pause after the picture.
-  const double at = recording.stream_start +
-                    (static_cast<double>(player_test::picture_complete_offset()) + 200) / clock.bytes_per_second;
-  Pane pane(80, 25, play_command(exe, "--cps 400 --stop-at " + std::to_string(at)));
-  ASSERT_EQ(pane.wait_exit(), 0);
-  const player::Frame model = model_frame_at(exe, clock, at);
-  std::string row10;
-  for (const auto& cell : model[9]) row10 += static_cast<char>(cell.glyph);
-  ASSERT_EQ(model[9][34].glyph, 0xDA) << "the picture should stand at this moment: " << row10;
-  expect_pane_shows(pane.screen(), model);
+  const auto exes = intros();
+  struct Case {
+    fs::path exe;
+    std::string speed;         // the flag
+    double bytes_per_second;  // what it means: a serial line takes 10 bits a byte
+  };
+  const Case cases[] = {{exes[0], "--cps 4000", 4000}, {exes[1], "--baud 38400", 3840}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exe.filename().string());
+    player::ClockOptions clock;
+    clock.bytes_per_second = c.bytes_per_second;
+    const auto recording = player::record(emu::read_file(c.exe.string()), c.exe.string(), clock);
+    std::size_t cells = 0;
+    const std::size_t offset = picture_standing_offset(recording.output, cells);
+    ASSERT_GT(cells, 50u);
+    const double at = recording.stream_start + (static_cast<double>(offset) + 0.5) / clock.bytes_per_second;
+    Pane pane(80, 25, play_command(c.exe, c.speed + " --stop-at " + std::to_string(at)));
+    ASSERT_EQ(pane.wait_exit(), 0);
+    expect_pane_shows(pane.screen(), model_frame_at(c.exe, clock, at));
+  }
 }
 
 // Ctrl-C, SIGTERM and `q` in the middle of the picture: each gives the terminal back.
@@ -269,6 +306,40 @@ TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
   }
 }
 
+// Ctrl-Z hands the terminal back to the shell as it was; `fg` picks the run up again.
+TEST_F(PlayerInTmux, CtrlZSuspendsAndFgResumes) {
+  if (shell("command -v bash >/dev/null 2>&1 && echo yes") != "yes\n") GTEST_SKIP() << "bash is not installed";
+  const fs::path exe = write_exe("player_suspend.exe", player_test::intro_stream());
+  Pane pane(80, 25, "PS1='$ ' bash --norc --noprofile -i");
+  const auto wait_for = [&](const std::string& what, const std::string& format) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string got = format.empty() ? pane.tmux("capture-pane -p -t t") : pane.tmux("display -p -t t " + quote(format));
+      if (got.find(what) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(wait_for("$", ""));
+  pane.tmux("send-keys -t t " + quote(play_command(exe, "--cps 300")) + " Enter");
+  ASSERT_TRUE(wait_for("\xE2\x94\x80", "")) << "the picture never came";
+  ASSERT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "0\n");
+  pane.tmux("send-keys -t t C-z");
+  ASSERT_TRUE(wait_for("1", "#{cursor_flag}"));
+  pane.tmux("send-keys -t t " + quote("stty -a > stty.txt") + " Enter");
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < end && read_text(pane.dir() / "stty.txt").empty()) {
+    std::this_thread::sleep_for(50ms);
+  }
+  const std::string stty = read_text(pane.dir() / "stty.txt");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+
+  pane.tmux("send-keys -t t fg Enter");
+  ASSERT_TRUE(wait_for("Coded by Kiln", ""));
+  EXPECT_TRUE(wait_for("1", "#{cursor_flag}"));
+}
+
 TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
   const std::string hostile =
       "\x1b[2J\x1b]0;owned title\x07\x1b]52;c;ZWNobyBvd25lZA==\x07\x1bP+q544e\x1b\\\x1b[0;68;\"rm -rf ~\";13p"
@@ -292,26 +363,38 @@ TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
 }
 
 TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
-  const fs::path exe = write_exe("player_cast.exe", player_test::intro_stream());
-  player::ClockOptions clock;
-  clock.bytes_per_second = 5000;
-  const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
-  std::ostringstream cast;
-  player::write_cast(cast, recording, {});
+  for (const fs::path& exe : intros()) {
+    SCOPED_TRACE(exe.filename().string());
+    player::ClockOptions clock;
+    clock.bytes_per_second = 5000;
+    const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
+    std::ostringstream cast;
+    player::write_cast(cast, recording, {});
 
-  std::string error;
-  const auto events = player_test::read_cast(cast.str(), error);
-  ASSERT_TRUE(error.empty()) << error;
-  // The output of every event, one after another, as a viewer plays it.
-  const fs::path out = fs::path(ANSINTRO_BINARY_DIR) / "tests" / "player_cast.out";
-  {
-    std::ofstream file(out, std::ios::binary);
-    for (const auto& event : events) file << event.data;
+    std::string error;
+    const auto events = player_test::read_cast(cast.str(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_NEAR(events.back().time, recording.duration(), 1e-6);
+    // The output of every event, one after another, as a viewer plays it.
+    const fs::path out = fs::path(ANSINTRO_BINARY_DIR) / "tests" / "player_cast.out";
+    {
+      std::ofstream file(out, std::ios::binary);
+      for (const auto& event : events) file << event.data;
+    }
+    const player::Frame end = model_frame_at(exe, clock, 1e9);
+    Pane pane(80, 25, "cat " + quote(out.string()));
+    ASSERT_EQ(pane.wait_exit(), 0);
+    expect_pane_shows(pane.screen(), end);
+    EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
+
+    // asciinema itself reads the file the same way.
+    if (shell("command -v asciinema >/dev/null 2>&1 && echo yes") != "yes\n") continue;
+    const fs::path cast_path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / "player_cast.cast";
+    std::ofstream(cast_path, std::ios::binary) << cast.str();
+    Pane viewer(80, 25, "asciinema cat " + quote(cast_path.string()));
+    ASSERT_EQ(viewer.wait_exit(), 0);
+    expect_pane_shows(viewer.screen(), end);
   }
-  Pane pane(80, 25, "cat " + quote(out.string()));
-  ASSERT_EQ(pane.wait_exit(), 0);
-  expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
-  EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag} #{cursor_x},#{cursor_y}'"), "1 0,2\n");
 }
 
 TEST_F(PlayerInTmux, RefusesATerminalSmallerThan80x25) {

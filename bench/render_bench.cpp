@@ -4,9 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "emu/machine.h"
 #include "player/recording.h"
@@ -30,11 +32,26 @@ const render::Look& look() {
   return l;
 }
 
-const console::Screen& end_screen() {
+// The busiest screen of the run (most cells that are not blank), sampled every tenth of a
+// second: the hardest single frame for both renderers.
+const console::Screen& busiest_screen() {
   static const console::Screen screen = [] {
     player::Playback playback = player::start_playback(intro());
-    player::advance_to(playback, intro().duration());
-    return player::visible_screen(playback);
+    console::Screen best{};
+    int best_count = -1;
+    for (double t = 0;; t += 0.1) {
+      player::advance_to(playback, std::min(t, intro().duration()));
+      const console::Screen& now = player::visible_screen(playback);
+      int count = 0;
+      for (const auto& row : now)
+        for (const console::Cell& cell : row) count += cell.glyph != 0x20 || (cell.attr & 0x70) != 0;
+      if (count > best_count) {
+        best = now;
+        best_count = count;
+      }
+      if (t >= intro().duration()) break;
+    }
+    return best;
   }();
   return screen;
 }
@@ -54,13 +71,13 @@ void BM_RenderWholeGif(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWholeGif)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One frame: the end screen drawn and encoded as a PNG file, as ansilove does below.
+// One frame: the busiest screen drawn and encoded as a PNG file, as ansilove does below.
 void BM_PngFrame(benchmark::State& state) {
   const std::string path = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame.png";
   const render::Palette palette = render::palette_of(emu::default_dac());
   render::Image image;
   for (auto _ : state) {
-    render::rasterize(end_screen(), look().glyphs, look().raster, image);
+    render::rasterize(busiest_screen(), look().glyphs, look().raster, image);
     std::vector<std::uint8_t> png = render::encode_png(image, palette);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                 static_cast<std::streamsize>(png.size()));
@@ -87,29 +104,40 @@ std::string ans_of(const console::Screen& screen) {
   return out;
 }
 
+// Runs a program to its end; false when it cannot be started or fails.
+bool run_program(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_AnsiloveFrame(benchmark::State& state) {
   const std::string ans = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame.ans";
   const std::string png = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame_ansilove.png";
-  std::ofstream(ans, std::ios::binary) << ans_of(end_screen());
-  std::string program = "ansilove";
-  std::string quiet = "-q", dash_o = "-o";
-  char* argv[] = {program.data(), quiet.data(), dash_o.data(), const_cast<char*>(png.c_str()),
-                  const_cast<char*>(ans.c_str()), nullptr};
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ansilove", nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("ansilove is not installed (Debian package ansilove)");
+  std::ofstream(ans, std::ios::binary) << ans_of(busiest_screen());
+  for (auto _ : state)
+    if (!run_program({"ansilove", "-q", "-o", png, ans})) {
+      state.SkipWithError("ansilove failed or is not installed (Debian package ansilove)");
       return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("ansilove failed");
-      return;
-    }
-  }
 }
 BENCHMARK(BM_AnsiloveFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole command, as a user runs it: emulating the run to its end, then the PNG.
+void BM_AnsintroPngCommand(benchmark::State& state) {
+  const std::string dir = ANSINTRO_BINARY_DIR;
+  for (auto _ : state)
+    if (!run_program({dir + "/ansintro", "render", dir + "/INTRO.EXE", "-o", dir + "/bench_frame_command.png"})) {
+      state.SkipWithError("ansintro render failed");
+      return;
+    }
+}
+BENCHMARK(BM_AnsintroPngCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -64,7 +64,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
       ->required();
   cmd->add_option("--at", options->at, "PNG: the moment to show, in seconds from the start (default: the end)")
       ->check(CLI::NonNegativeNumber);
-  cmd->add_option("--fps", options->fps, "GIF and cast: frames a second (GIF default 10, cast default 30)")
+  cmd->add_option("--fps", options->fps, "GIF and cast: frames a second (GIF default 10, at most 50; cast default 30)")
       ->check(CLI::Range(0.1, 100.0));
   cmd->add_flag("--9px", options->nine_pixels,
                 "9-pixel character cells (720x400), with the ninth column of C0h-DFh repeated as a VGA does");
@@ -84,6 +84,18 @@ void add_render_command(CLI::App& app, int& exit_code) {
     const std::optional<OutputKind> kind = kind_of(out);
     if (!kind) {
       std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png or .cast\n";
+      return;
+    }
+    const char* misplaced = nullptr;
+    if (*kind != OutputKind::png && options->at) misplaced = "--at is for a .png";
+    if (*kind != OutputKind::gif && (options->loop || options->hold > 0)) misplaced = "--loop and --hold are for a .gif";
+    if (*kind == OutputKind::png && options->fps) misplaced = "--fps is for a .gif or .cast";
+    // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
+    if (*kind == OutputKind::gif && options->fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
+    if (*kind == OutputKind::cast && (options->nine_pixels || options->aspect))
+      misplaced = "--9px and --aspect are for a .gif or .png";
+    if (misplaced != nullptr) {
+      std::cerr << "ansintro render: " << out << ": " << misplaced << '\n';
       return;
     }
     if (const std::string problem = folder_problem(out); !problem.empty()) {

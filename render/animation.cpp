@@ -18,10 +18,7 @@ Look vga_look(const RasterOptions& raster, const std::string& font_path) {
 
 Palette palette_of(const emu::Dac& dac) {
   Palette palette;
-  for (int colour = 0; colour < 16; ++colour) {
-    player::Rgb rgb = player::rgb_of_colour(dac, colour);
-    palette[colour] = {rgb.r, rgb.g, rgb.b};
-  }
+  for (int colour = 0; colour < 16; ++colour) palette[colour] = player::rgb_of_colour(dac, colour);
   return palette;
 }
 

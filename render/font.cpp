@@ -90,7 +90,6 @@ std::array<Glyph, 256> cp437_glyphs(const Font& font, const std::array<char32_t,
   for (unsigned byte = 0; byte < 256; ++byte) {
     auto found = font.glyph_of.find(unicode_of[byte]);
     if (found == font.glyph_of.end()) {
-      if (byte == 0) continue;  // NUL draws as a blank cell, whatever character a table gives it
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unicode_of[byte]));
       throw FontError(font_path + ": no glyph for CP437 byte " + hex_byte(byte) + " (" + code + ")");

@@ -157,6 +157,12 @@ void GifMovie::write_frame(int left, int top, int width, int height, const std::
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_ERROR)
     fail("frame timing", gif_->Error);
   ColorMapObject* map = palette == global_palette_ ? nullptr : colour_map(palette);
+  // giflib forgets, without freeing, the previous frame's local colour table when a frame
+  // has none; free it here first.
+  if (map == nullptr && gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   int status = EGifPutImageDesc(gif_, left, top, width, height, false, map);
   if (map != nullptr) GifFreeMapObject(map);
   if (status == GIF_ERROR) fail("frame", gif_->Error);

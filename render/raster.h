@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "player/vga_palette.h"
 #include "render/font.h"
 
 namespace render {
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+using Rgb = player::Rgb;
 
 // Text colour number (attribute nibble) -> the colour it shows in at one moment.
 using Palette = std::array<Rgb, 16>;

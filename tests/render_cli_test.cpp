@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/render_decode.h"
@@ -56,6 +57,16 @@ TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
   render_test::RgbPicture picture = render_test::read_png(out);
   EXPECT_EQ(picture.width, 720);
   EXPECT_EQ(picture.height, 540);
+  // The asciicast comes from the player's writer: a version 2 header, then output events.
+  const std::string cast = folder_ + "/run.cast";
+  run = ansintro("render " + kExe + " -o " + cast + " --cps 100000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::ifstream in(cast);
+  std::string header, event;
+  std::getline(in, header);
+  std::getline(in, event);
+  EXPECT_EQ(header.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0u) << header;
+  EXPECT_EQ(event.rfind("[0.", 0), 0u) << event;
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
@@ -71,6 +82,9 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {folder_ + "/MISSING.EXE -o " + folder_ + "/out.png", folder_ + "/MISSING.EXE: cannot open"},
       {kExe + " -o " + folder_ + "/taken.png --cps 100000", folder_ + "/taken.png: "},
       {kExe + " -o " + folder_ + "/out.gif --baud 1000", "--baud 1000 is not a serial line speed"},
+      {kExe + " -o " + folder_ + "/out.gif --at 3", folder_ + "/out.gif: --at is for a .png"},
+      {kExe + " -o " + folder_ + "/out.cast --9px", "--9px and --aspect are for a .gif or .png"},
+      {kExe + " -o " + folder_ + "/out.gif --fps 60", "--fps above 50 is not for a .gif"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);

@@ -208,6 +208,7 @@ TEST(GifWriter, FramesShowEachPictureAtItsTimeAndDelaysAddUp) {
       {0.333, 1999, 0}, {0.3349, 17, 0},                     // same centisecond: only the later shows
       {0.5, -1, 40},   {0.6, -1, 80},                        // fade: palette only
       {0.7, 0, 80},    {0.7049, 0, 80},  {1.23456, 1, 80},
+      {1.5, -1, 0},                                          // back to the first palette
   };
   const double end = 2.006;
   std::array<Glyph, 256> glyphs = solid_glyphs(0x3C);

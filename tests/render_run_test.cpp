@@ -55,8 +55,6 @@ testing::AssertionResult cell_shows(const RgbPicture& picture, int row, int col,
   return testing::AssertionSuccess();
 }
 
-render::Rgb rgb(const player::Rgb& c) { return {c.r, c.g, c.b}; }
-
 // The VGA's colours after a mode set, as 8-bit RGB.
 const render::Rgb kBlack{0, 0, 0}, kRed{170, 0, 0}, kGrey{170, 170, 170}, kBrightCyan{85, 255, 255},
     kBrown{170, 85, 0};
@@ -73,8 +71,8 @@ RgbPicture expected_at(const player::Recording& recording, double seconds) {
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
       const console::Cell& cell = screen[row][col];
-      render::Rgb fg = rgb(player::foreground_of(playback.now.dac, cell.attr));
-      render::Rgb bg = rgb(player::background_of(playback.now.dac, cell.attr));
+      render::Rgb fg = player::foreground_of(playback.now.dac, cell.attr);
+      render::Rgb bg = player::background_of(playback.now.dac, cell.attr);
       const render::Glyph& glyph = glyph_of(cell.glyph);
       for (int line = 0; line < 16; ++line)
         for (int x = 0; x < 8; ++x)
@@ -116,9 +114,42 @@ TEST(RenderPng, EndScreenShowsTheCreditInItsGlyphsAndColours) {
   std::remove(path.c_str());
 }
 
+// The 16 colours of a VGA after a mode set, by text colour number.
+const render::Rgb kVga[16] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                              {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                              {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                              {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+
+const std::string kIntro = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
+
+TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
+  const player::Recording recording = player::record(emu::read_file(kIntro), "INTRO.EXE", player::ClockOptions{});
+  player::Playback playback = player::start_playback(recording);
+  player::advance_to(playback, recording.duration());
+  const console::Screen& screen = player::visible_screen(playback);
+  const std::string path = render_test::temp_path(".png");
+  write_bytes(path, render::render_png(recording, recording.duration(), render::vga_look({})));
+  const RgbPicture picture = render_test::read_png(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(picture.width, 640);
+  // The credit stands on row 2 from column 19 to 53; every other cell is a blank on black.
+  EXPECT_NE(screen[1][18].glyph, 0x20);
+  EXPECT_NE(screen[1][52].glyph, 0x20);
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const console::Cell& cell = screen[row - 1][col - 1];
+      const bool credit = row == 2 && col >= 19 && col <= 53;
+      if (!credit) {
+        EXPECT_EQ(cell.glyph, 0x20) << row << "," << col;
+        EXPECT_EQ(cell.attr & 0x70, 0) << row << "," << col;
+      }
+      EXPECT_TRUE(cell_shows(picture, row, col, cell.glyph, kVga[cell.attr & 0x0F], kVga[(cell.attr >> 4) & 7]));
+    }
+}
+
 // The built intro, run slowly enough that the GIF holds many frames of the stream.
 TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
-  const std::vector<std::uint8_t> exe = emu::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
+  const std::vector<std::uint8_t> exe = emu::read_file(kIntro);
   player::ClockOptions clock;
   clock.bytes_per_second = static_cast<double>(stream::stream_of_executable(exe).size()) / 3.0;  // 3 s of stream
   const player::Recording recording = player::record(exe, "INTRO.EXE", clock);
@@ -148,6 +179,11 @@ TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
   EXPECT_TRUE(saw_fade);
   EXPECT_TRUE(saw_mid);
   EXPECT_TRUE(movie.frames.back().picture == expected_at(recording, recording.duration()));
+  // A PNG of the same moment, between samples, shows the model there too.
+  const double between = mid_time + 0.037;
+  write_bytes(path, render::render_png(recording, between, render::vga_look({})));
+  EXPECT_TRUE(render_test::read_png(path) == expected_at(recording, between));
+  std::remove(path.c_str());
   // Halfway through the fade the prompt's grey is darker, not yet black.
   const RgbPicture start = expected_at(recording, 0);
   const RgbPicture fade = expected_at(recording, fade_time);

@@ -182,8 +182,16 @@ std::string end_sequence(Painter& painter, console::Position cursor) {
   std::string out = "\x1b[0m";
   painter.pen_fg.reset();
   painter.pen_bg.reset();
-  append_cursor_position(out, cursor.row, cursor.col);
-  painter.cursor = cursor;
+  if (cursor.row > console::kRows) {
+    // Below the screen: a new line from the last row, which scrolls a terminal of 25 rows
+    // and steps down on a taller one.
+    append_cursor_position(out, console::kRows, 1);
+    out += "\r\n";
+    painter.cursor.reset();
+  } else {
+    append_cursor_position(out, cursor.row, cursor.col);
+    painter.cursor = cursor;
+  }
   out += "\x1b[?25h";
   return out;
 }

@@ -43,7 +43,8 @@ struct Painter {
 std::string begin_sequence(Painter& painter);
 // The bytes that bring the terminal from what it shows to `frame`; empty when nothing changed.
 std::string paint(Painter& painter, const Frame& frame);
-// Resets attributes, puts the cursor on (row, col) and shows it again.
+// Resets attributes, puts the cursor on (row, col) and shows it again; row 26 is the line
+// below the screen.
 std::string end_sequence(Painter& painter, console::Position cursor);
 // What puts the terminal back in order from any state: attributes reset, cursor shown.
 inline constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";

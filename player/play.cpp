@@ -20,7 +20,7 @@ console::Position final_cursor(const Playback& playback, PlayEnd end) {
       if (cell.glyph != 0x20 || (cell.attr & 0x70) != 0) last = row;
     }
   }
-  return {std::min(last + 1, console::kRows), 1};
+  return {last + 1, 1};
 }
 
 PlayResult play_on_terminal(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd) {

@@ -27,8 +27,8 @@ struct PlayResult {
 PlayResult play_on_terminal(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd);
 
 // Where the cursor is left at the end, so that the shell prompt follows as it would in DOS:
-// on the console's cursor when the run ends or stops as asked, below the last row in use
-// when it is broken off.
+// on the console's cursor's row when the run ends or stops as asked, below the last row in
+// use when it is broken off (row 26 when that is the last row of the screen).
 console::Position final_cursor(const Playback& playback, PlayEnd end);
 
 }  // namespace player

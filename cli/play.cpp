@@ -1,15 +1,13 @@
 // ansintro play: runs INTRO.EXE in the harness and shows the run on this terminal in real time.
-#include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include <unistd.h>
 
+#include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "emu/machine.h"
 #include "player/play.h"
@@ -17,30 +15,11 @@
 #include "player/terminal.h"
 
 namespace cli {
-namespace {
-
-// The speeds of the serial line menu of terminal programs; a byte takes 10 bits on the line
-// (start bit, 8 data bits, stop bit).
-constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
-
-// "C:\>INTRO" for .../INTRO.EXE: what DOS shows when the program was typed at the prompt.
-std::string command_line_of(const std::string& exe_path) {
-  std::string name = std::filesystem::path(exe_path).stem().string();
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return "C:\\>" + name;
-}
-
-}  // namespace
 
 void add_play_command(CLI::App& app, int& exit_code) {
   struct Options {
     std::string exe = default_exe_path();
-    std::optional<int> baud;
-    std::optional<double> cps;
-    double ips = player::kDefaultCpu.instructions_per_second;
-    double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
+    ClockFlags clock;
     std::string colors;
     double fps = 60;
     std::optional<double> stop_at;
@@ -48,18 +27,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<Options>();
   auto* cmd = app.add_subcommand("play", "Play the intro on this terminal in real time, fade included");
   cmd->add_option("EXE", options->exe, "The executable to play (default: the INTRO.EXE beside ansintro)");
-  auto* baud = cmd->add_option("--baud", options->baud,
-                               "Console speed as a serial line: 300, 1200, 2400, 9600, 14400, 19200, 28800, "
-                               "38400, 57600 or 115200 bits a second, 10 bits a byte");
-  cmd->add_option("--cps", options->cps, "Console speed in characters (bytes) a second")
-      ->check(CLI::PositiveNumber)
-      ->excludes(baud);
-  cmd->add_option("--ips", options->ips, "CPU model: 8086 instructions a second (sets the fade's length)")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
-  cmd->add_option("--port-us", options->port_us, "CPU model: microseconds per I/O port access")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
+  add_clock_flags(*cmd, options->clock);
   cmd->add_option("--colors", options->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
   cmd->add_option("--fps", options->fps, "Screen refreshes a second")->check(CLI::Range(1.0, 1000.0))->capture_default_str();
@@ -72,20 +40,12 @@ void add_play_command(CLI::App& app, int& exit_code) {
       "Ctrl-C, SIGTERM or SIGHUP: the terminal is restored, then the player ends by that signal (a shell\n"
       "shows 128+N).\n");
   cmd->callback([options, &exit_code] {
-    player::ClockOptions clock;
-    clock.cpu = {options->ips, options->port_us * 1e-6};
-    clock.command_line = command_line_of(options->exe);
-    if (options->baud) {
-      if (std::find(kBaudRates.begin(), kBaudRates.end(), *options->baud) == kBaudRates.end()) {
-        std::cerr << "ansintro play: --baud " << *options->baud
-                  << " is not a serial line speed; use 300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, "
-                     "57600 or 115200, or --cps for any other speed\n";
-        exit_code = kExitCannotRun;
-        return;
-      }
-      clock.bytes_per_second = *options->baud / 10.0;
-    } else if (options->cps) {
-      clock.bytes_per_second = *options->cps;
+    std::string problem;
+    const std::optional<player::ClockOptions> clock = clock_of(options->clock, options->exe, problem);
+    if (!clock) {
+      std::cerr << "ansintro play: " << problem << '\n';
+      exit_code = kExitCannotRun;
+      return;
     }
 
     player::PlayOptions play;
@@ -101,7 +61,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
       return;
     }
 
-    if (const std::string problem = player::terminal_problem(STDOUT_FILENO); !problem.empty()) {
+    if (problem = player::terminal_problem(STDOUT_FILENO); !problem.empty()) {
       std::cerr << "ansintro play: " << problem << '\n';
       exit_code = kExitCannotRun;
       return;
@@ -110,7 +70,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
     player::Recording recording;
     try {
       const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
-      recording = player::record(exe, options->exe, clock);
+      recording = player::record(exe, options->exe, *clock);
     } catch (const std::exception& e) {
       std::cerr << "ansintro play: " << e.what() << '\n';
       exit_code = kExitCannotRun;

@@ -25,6 +25,8 @@ std::vector<std::string> picture_errors(const Picture& picture, Scene scene) {
     const std::string at = place(picture, c);
     if (c.glyph == 0x24)
       errors.push_back(at + "glyph 24h ($) ends a DOS string, so the stream would stop there");
+    if (c.glyph == 0x7F)
+      errors.push_back(at + "glyph 7Fh is a control byte to many consoles, so the stream never holds it");
     if (c.attr & 0x80)
       errors.push_back(at + "blink or iCE colour (attribute bit 7) is not allowed");
     if (c.row < canvas.top || c.row > canvas.bottom) {

@@ -116,13 +116,28 @@ int run_build(const BuildOptions& o) {
     return kExitRuleBroken;
   }
 
+  // Both files are written in full before either takes its name: a build that fails to write
+  // one of them leaves neither.
+  StagedFile staged_stream, staged_exe;
   if (!o.save_stream_path.empty()) {
-    if (auto problem = write_file_atomically(o.save_stream_path, formed.stream); !problem.empty()) {
+    if (auto problem = stage_file(o.save_stream_path, formed.stream, staged_stream); !problem.empty()) {
       std::cerr << "ansintro build: " << o.save_stream_path << ": " << problem << '\n';
       return kExitCannotRun;
     }
   }
-  if (auto problem = write_file_atomically(o.output_path, exe); !problem.empty()) {
+  if (auto problem = stage_file(o.output_path, exe, staged_exe); !problem.empty()) {
+    if (!o.save_stream_path.empty()) discard_file(staged_stream);
+    std::cerr << "ansintro build: " << o.output_path << ": " << problem << '\n';
+    return kExitCannotRun;
+  }
+  if (!o.save_stream_path.empty()) {
+    if (auto problem = commit_file(staged_stream); !problem.empty()) {
+      discard_file(staged_exe);
+      std::cerr << "ansintro build: " << o.save_stream_path << ": " << problem << '\n';
+      return kExitCannotRun;
+    }
+  }
+  if (auto problem = commit_file(staged_exe); !problem.empty()) {
     std::cerr << "ansintro build: " << o.output_path << ": " << problem << '\n';
     return kExitCannotRun;
   }

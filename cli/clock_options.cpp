@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace cli {
 namespace {
@@ -11,20 +14,45 @@ namespace {
 // (start bit, 8 data bits, stop bit).
 constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
 
+// 86400 -> "86400", 0.1 -> "0.1": the shortest text that reads back as the same number.
+std::string bound_text(double bound) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, bound).ptr;
+  return std::string(text, end);
+}
+
 }  // namespace
+
+CLI::Validator number_in(double low, double high, bool above_low) {
+  std::string rule;
+  if (high < kMaxNumber) {
+    rule = (above_low ? "above " : "from ") + bound_text(low) + (above_low ? " up to " : " to ") + bound_text(high);
+  } else {
+    rule = (above_low ? "above " : "of at least ") + bound_text(low);
+  }
+  return CLI::Validator(
+      [low, high, above_low, rule](std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool parsed = error == std::errc() && end == text.data() + text.size();
+        if (parsed && std::isfinite(value) && (above_low ? value > low : value >= low) && value <= high) return {};
+        return text + " is not a number " + rule;
+      },
+      high < kMaxNumber ? bound_text(low) + ".." + bound_text(high) : (above_low ? ">" : ">=") + bound_text(low));
+}
 
 void add_clock_flags(CLI::App& command, ClockFlags& flags) {
   auto* baud = command.add_option("--baud", flags.baud,
                                   "Console speed as a serial line: 300, 1200, 2400, 9600, 14400, 19200, 28800, "
                                   "38400, 57600 or 115200 bits a second, 10 bits a byte");
   command.add_option("--cps", flags.cps, "Console speed in characters (bytes) a second")
-      ->check(CLI::PositiveNumber)
+      ->check(number_in(0, kMaxNumber, true))
       ->excludes(baud);
   command.add_option("--ips", flags.ips, "CPU model: 8086 instructions a second (sets the fade's length)")
-      ->check(CLI::PositiveNumber)
+      ->check(number_in(0, kMaxNumber, true))
       ->capture_default_str();
   command.add_option("--port-us", flags.port_us, "CPU model: microseconds per I/O port access")
-      ->check(CLI::NonNegativeNumber)
+      ->check(number_in(0, kMaxNumber))
       ->capture_default_str();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ struct ClockFlags {
   double ips = player::kDefaultCpu.instructions_per_second;
   double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
 };
+
+// A number from `low` to `high` (above `low` when `above_low`), said plainly when it is not.
+// CLI11's own range checks let NaN through, and a NaN or infinite speed or time would never
+// let a run end.
+inline constexpr double kMaxNumber = std::numeric_limits<double>::max();
+CLI::Validator number_in(double low, double high, bool above_low = false);
 
 // Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`.
 void add_clock_flags(CLI::App& command, ClockFlags& flags);

@@ -12,7 +12,9 @@
 
 namespace cli {
 
-std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::string stage_file(const std::string& path, std::span<const std::uint8_t> bytes, StagedFile& staged) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return "cannot write: it is a folder";
   auto folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";
   std::string pattern = (folder / ".ansintro-XXXXXX").string();
@@ -38,12 +40,25 @@ std::string write_file_atomically(const std::string& path, std::span<const std::
     std::remove(name.data());
     return "cannot write: " + reason;
   }
-  if (std::rename(name.data(), path.c_str()) != 0) {
+  staged = {name.data(), path};
+  return {};
+}
+
+std::string commit_file(const StagedFile& staged) {
+  if (std::rename(staged.temp_path.c_str(), staged.path.c_str()) != 0) {
     std::string reason = std::strerror(errno);
-    std::remove(name.data());
+    discard_file(staged);
     return "cannot write: " + reason;
   }
   return {};
+}
+
+void discard_file(const StagedFile& staged) { std::remove(staged.temp_path.c_str()); }
+
+std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  StagedFile staged;
+  if (std::string problem = stage_file(path, bytes, staged); !problem.empty()) return problem;
+  return commit_file(staged);
 }
 
 }  // namespace cli

@@ -30,9 +30,9 @@ void add_play_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, options->clock);
   cmd->add_option("--colors", options->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
-  cmd->add_option("--fps", options->fps, "Screen refreshes a second")->check(CLI::Range(1.0, 1000.0))->capture_default_str();
+  cmd->add_option("--fps", options->fps, "Screen refreshes a second")->check(number_in(1, 1000))->capture_default_str();
   cmd->add_option("--stop-at", options->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
-      ->check(CLI::NonNegativeNumber);
+      ->check(number_in(0, kMaxNumber));
   cmd->footer(
       "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
       "about 590 a second on a 4.77 MHz PC). Keys: q stops, Ctrl-Z suspends (fg resumes).\n"

@@ -23,6 +23,10 @@ namespace {
 
 enum class OutputKind { gif, png, cast };
 
+// A GIF or cast samples the whole run frame by frame; one that lasts longer than a day at the
+// speeds asked for (a console speed near 0, say) would take that long to sample.
+constexpr double kMaxMovieSeconds = 86400;
+
 std::optional<OutputKind> kind_of(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension)
@@ -63,15 +67,15 @@ void add_render_command(CLI::App& app, int& exit_code) {
   cmd->add_option("-o,--output", options->output, "The file to write; its extension says what: .gif, .png or .cast")
       ->required();
   cmd->add_option("--at", options->at, "PNG: the moment to show, in seconds from the start (default: the end)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(number_in(0, kMaxNumber));
   cmd->add_option("--fps", options->fps, "GIF and cast: frames a second (GIF default 10, at most 50; cast default 30)")
-      ->check(CLI::Range(0.1, 100.0));
+      ->check(number_in(0.1, 100));
   cmd->add_flag("--9px", options->nine_pixels,
                 "9-pixel character cells (720x400), with the ninth column of C0h-DFh repeated as a VGA does");
   cmd->add_flag("--aspect", options->aspect, "Stretch rows by 1.35, as 80x25 text fills a 4:3 screen");
   cmd->add_flag("--loop", options->loop, "GIF: play over and over instead of stopping on the last screen");
   cmd->add_option("--hold", options->hold, "GIF: seconds to stay on the last screen after the run ends")
-      ->check(CLI::NonNegativeNumber)
+      ->check(number_in(0, kMaxMovieSeconds))
       ->capture_default_str();
   add_clock_flags(*cmd, options->clock);
   cmd->footer(
@@ -113,6 +117,12 @@ void add_render_command(CLI::App& app, int& exit_code) {
     try {
       const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
       const player::Recording recording = player::record(exe, options->exe, *clock);
+      if (*kind != OutputKind::png && !(recording.duration() <= kMaxMovieSeconds)) {
+        std::cerr << "ansintro render: " << out << ": the run lasts " << recording.duration()
+                  << " seconds at these speeds; a .gif or .cast covers at most " << kMaxMovieSeconds
+                  << " (a day)\n";
+        return;
+      }
       if (*kind == OutputKind::cast) {
         player::CastOptions cast;
         if (options->fps) cast.frames_per_second = *options->fps;

@@ -1,5 +1,7 @@
 // ansintro run: runs INTRO.EXE in the 8086 harness; its standard output becomes ours.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -25,25 +27,17 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 int run(const Options& o) {
   const std::string path = o.exe_path.empty() ? default_exe_path() : o.exe_path;
   File trace;
-  if (!o.trace_path.empty()) {
-    trace.reset(std::fopen(o.trace_path.c_str(), "w"));
-    if (!trace) {
-      std::cerr << "ansintro run: " << o.trace_path << ": cannot write the trace\n";
-      return kExitCannotRun;
-    }
-  }
-  std::FILE* t = trace.get();
   emu::Hooks hooks;
   hooks.on_output = [](std::span<const std::uint8_t> bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   };
-  if (t) {
-    hooks.on_port = [t](const emu::PortAccess& a) {
-      std::fprintf(t, "%llu %s %04X %02X\n", static_cast<unsigned long long>(a.instruction),
+  if (!o.trace_path.empty()) {
+    hooks.on_port = [&trace](const emu::PortAccess& a) {
+      std::fprintf(trace.get(), "%llu %s %04X %02X\n", static_cast<unsigned long long>(a.instruction),
                    a.write ? "out" : "in", a.port, a.value);
     };
-    hooks.on_interrupt = [t](const emu::Interrupt& i) {
-      std::fprintf(t, "%llu int %02X AX=%04X BX=%04X CX=%04X DX=%04X DS=%04X ES=%04X CS:IP=%04X:%04X\n",
+    hooks.on_interrupt = [&trace](const emu::Interrupt& i) {
+      std::fprintf(trace.get(), "%llu int %02X AX=%04X BX=%04X CX=%04X DX=%04X DS=%04X ES=%04X CS:IP=%04X:%04X\n",
                    static_cast<unsigned long long>(i.instruction), i.number, i.ax, i.bx, i.cx, i.dx,
                    i.ds, i.es, i.cs, i.ip);
     };
@@ -54,6 +48,14 @@ int run(const Options& o) {
   } catch (const emu::LoadError& e) {
     std::cerr << "ansintro run: " << e.what() << '\n';
     return kExitCannotRun;
+  }
+  // Opened only once the program has loaded, so that a file that cannot be run leaves no trace.
+  if (!o.trace_path.empty()) {
+    trace.reset(std::fopen(o.trace_path.c_str(), "w"));
+    if (!trace) {
+      std::cerr << "ansintro run: " << o.trace_path << ": cannot write the trace: " << std::strerror(errno) << '\n';
+      return kExitCannotRun;
+    }
   }
   machine.set_budget(o.budget);
   emu::State state = machine.run();
@@ -84,6 +86,7 @@ void add_run_command(CLI::App& app, int& exit_code) {
                 "Print instructions executed, port accesses and bytes written to stderr");
   cmd->add_option("--budget", options->budget,
                   "Stop the program as a runaway after this many instructions")
+      ->check(CLI::NonNegativeNumber)  // CLI11 would read -1 as the largest count
       ->capture_default_str();
   cmd->footer(
       "Exit codes: the program's return code when it terminates; 2 the file cannot be read or "

@@ -172,9 +172,10 @@ void GifMovie::write_frame(int left, int top, int width, int height, const std::
       fail("pixels", gif_->Error);
   ++frames_written_;
   // A delay longer than one frame can hold goes on in transparent one-pixel frames.
+  // EGifPutLine masks the pixels it is given in place, so the pixel must be writable.
   if (delay_cs > kMaxDelayCs) {
-    static const std::uint8_t kClear = kTransparent;
-    write_frame(0, 0, 1, 1, &kClear, palette, delay_cs - kMaxDelayCs);
+    std::uint8_t clear = kTransparent;
+    write_frame(0, 0, 1, 1, &clear, palette, delay_cs - kMaxDelayCs);
   }
 }
 

@@ -76,6 +76,8 @@ TEST(ArtImport, BadArtIsRefusedWithFilePlaceAndRule) {
   const std::vector<BadArt> cases = {
       {"dollar.ans", art::Scene::logo,
        "row 10, column 6: glyph 24h ($) ends a DOS string, so the stream would stop there"},
+      {"delete.ans", art::Scene::logo,
+       "row 14, column 31: glyph 7Fh is a control byte to many consoles, so the stream never holds it"},
       {"blink.ans", art::Scene::logo,
        "row 11, column 20: blink or iCE colour (attribute bit 7) is not allowed"},
       {"outside.ans", art::Scene::logo, "row 25, column 3: outside the canvas of scene 1 (rows 2-24)"},

@@ -33,6 +33,15 @@ TEST(Dissolve, EachCellOnceAndTheLastNInRowMajorOrder) {
     EXPECT_EQ(sorted, rows(3, 25));
     const auto tail = order.end() - static_cast<std::ptrdiff_t>(sweep);
     EXPECT_TRUE(std::is_sorted(tail, order.end(), row_major));
+    // The sweep is exactly that long: a longer one would put the cell before it in row-major
+    // order with the sweep's first for every seed; a random part does so only by chance.
+    bool random_before_sweep = false;
+    for (std::uint32_t seed = 1; seed <= 20 && !random_before_sweep; ++seed) {
+      const std::vector<Position> other = order_for(seed, sweep);
+      const auto first_swept = other.end() - static_cast<std::ptrdiff_t>(sweep);
+      random_before_sweep = row_major(*first_swept, *(first_swept - 1));
+    }
+    EXPECT_TRUE(random_before_sweep);
     // The random part really is random: no long sorted run at its start.
     EXPECT_FALSE(std::is_sorted(order.begin(), order.begin() + 8, row_major));
   }

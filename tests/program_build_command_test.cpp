@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "emu/machine.h"
 #include "stream/executable.h"
@@ -54,6 +56,20 @@ TEST(BuildCommand, FailedBuildLeavesNoFile) {
   auto no_folder = test_shell::run({kAnsintro, "build", "--stream", folder / "good.bin", "-o", folder / "no/such/OUT.EXE"});
   EXPECT_EQ(no_folder.exit_code, 2);
   EXPECT_NE(no_folder.err.find(folder / "no/such/OUT.EXE"), std::string::npos) << no_folder.err;
+  // With --save-stream there are two outputs: when either cannot be written, neither is.
+  const std::vector<std::vector<std::string>> two_outputs = {
+      {"--save-stream", folder / "KEPT.BIN", "-o", folder / "no/such/OUT.EXE"},
+      {"--save-stream", folder / "KEPT.BIN", "-o", folder.path()},
+      {"--save-stream", folder.path(), "-o", folder / "OUT.EXE"},
+  };
+  for (const auto& outputs : two_outputs) {
+    std::vector<std::string> argv = {kAnsintro, "build", "--stream", folder / "good.bin"};
+    argv.insert(argv.end(), outputs.begin(), outputs.end());
+    auto r = test_shell::run(argv);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "KEPT.BIN")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "OUT.EXE")) << r.err;
+  }
   EXPECT_EQ(files_in(folder.path()), 3u);  // the stream files only
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "emu/machine.h"
@@ -87,9 +88,10 @@ TEST(RunCommand, BadInputIsOneLineAndExitTwo) {
     SCOPED_TRACE(c.name);
     const std::string path = folder / c.name;
     test_shell::write_file(path, c.bytes);
-    auto r = test_shell::run({kAnsintro, "run", path});
+    auto r = test_shell::run({kAnsintro, "run", path, "--trace", path + ".trace"});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".trace")) << "a trace of a program that never ran";
     EXPECT_EQ(count_lines(r.err), 1u) << r.err;
     EXPECT_EQ(r.err.rfind("ansintro run: " + path + ": ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
@@ -100,6 +102,10 @@ TEST(RunCommand, BadInputIsOneLineAndExitTwo) {
   auto missing = test_shell::run({kAnsintro, "run", folder / "missing.exe"});
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, "ansintro run: " + (folder / "missing.exe") + ": cannot open: No such file or directory\n");
+  // A negative budget would otherwise be read as the largest count there is.
+  auto negative = test_shell::run({kAnsintro, "run", folder / "reloc.exe", "--budget", "-1"});
+  EXPECT_NE(negative.exit_code, 0);
+  EXPECT_NE(negative.err.find("--budget"), std::string::npos) << negative.err;
 }
 
 TEST(RunCommand, HelpNamesTheExitCodes) {

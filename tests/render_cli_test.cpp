@@ -19,7 +19,8 @@ struct CommandResult {
 };
 
 CommandResult ansintro(const std::string& args) {
-  const std::string command = std::string(ANSINTRO_BINARY_DIR) + "/ansintro " + args + " 2>&1";
+  // A hang becomes exit code 124, without output.
+  const std::string command = "timeout 300 " + std::string(ANSINTRO_BINARY_DIR) + "/ansintro " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   CommandResult run{-1, {}};
   char buffer[4096];
@@ -96,6 +97,36 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(folder_ + "/out.gif"));
   EXPECT_TRUE(fs::is_directory(folder_ + "/taken.png"));
   EXPECT_EQ(leftovers(folder_), 0);
+}
+
+// NaN passes a plain "x < 0" check, and a NaN or infinite speed or time never lets the frame
+// loop reach the end of the run; a speed near 0 makes a run that would take ages to sample.
+// A hang ends in `timeout`, without the message.
+TEST_F(RenderCommand, RefusesSpeedsAndTimesThatWouldNeverEnd) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"render " + kExe + " -o " + folder_ + "/out.gif --port-us nan", "--port-us: nan is not a number of at least 0"},
+      {"render " + kExe + " -o " + folder_ + "/out.cast --fps nan", "--fps: nan is not a number from 0.1 to 100"},
+      {"render " + kExe + " -o " + folder_ + "/out.gif --cps inf", "--cps: inf is not a number above 0"},
+      {"render " + kExe + " -o " + folder_ + "/out.gif --ips 0", "--ips: 0 is not a number above 0"},
+      {"render " + kExe + " -o " + folder_ + "/out.gif --hold 1e308", "--hold: 1e308 is not a number from 0 to 86400"},
+      {"render " + kExe + " -o " + folder_ + "/out.png --at nan", "--at: nan is not a number of at least 0"},
+      {"render " + kExe + " -o " + folder_ + "/out.png --at -1", "--at: -1 is not a number of at least 0"},
+      {"render " + kExe + " -o " + folder_ + "/out.gif --cps abc", "--cps: abc is not a number above 0"},
+      {"play " + kExe + " --fps nan", "--fps: nan is not a number from 1 to 1000"},
+      {"play " + kExe + " --stop-at inf", "--stop-at: inf is not a number of at least 0"},
+      {"render " + kExe + " -o " + folder_ + "/out.gif --cps 1e-300", "a .gif or .cast covers at most 86400 (a day)"},
+      {"render " + kExe + " -o " + folder_ + "/out.cast --ips 1e-9", "a .gif or .cast covers at most 86400 (a day)"},
+  };
+  for (const Case& c : cases) {
+    CommandResult run = ansintro(c.args);
+    EXPECT_NE(run.exit_code, 0) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+  }
+  EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 TEST(RenderHelp, Answers) {

@@ -246,4 +246,30 @@ TEST(GifWriter, FramesShowEachPictureAtItsTimeAndDelaysAddUp) {
   std::remove(path.c_str());
 }
 
+// A GIF frame's delay holds at most 655.35 s; a longer stay on one picture goes on in
+// transparent frames that change nothing (a long --hold at the end of the run).
+TEST(GifWriter, AStayLongerThanOneFrameDelayGoesOnUnchanged) {
+  std::array<Glyph, 256> glyphs = solid_glyphs(0x3C);
+  console::Screen screen{};
+  Image first, second;
+  render::rasterize(screen, glyphs, {}, first);
+  screen[3][7] = {'A', 0x1E};
+  render::rasterize(screen, glyphs, {}, second);
+  const std::string path = temp_path(".gif");
+  {
+    std::vector<std::uint8_t> bytes;
+    render::GifMovie movie(bytes, false);
+    movie.add(first, test_palette(), 0.0);
+    movie.add(second, test_palette(), 1.0);
+    movie.finish(1.0 + 2 * 655.35 + 1.0);
+    write_bytes(path, bytes);
+  }
+  render_test::GifMovie movie = render_test::read_gif(path);
+  ASSERT_EQ(movie.frames.size(), 4u);
+  EXPECT_EQ(movie.total_cs(), 100 + 2 * 65535 + 100);
+  const render_test::RgbPicture last = render_test::colours_of(second, test_palette());
+  for (std::size_t i = 1; i < movie.frames.size(); ++i) EXPECT_TRUE(movie.frames[i].picture == last) << i;
+  std::remove(path.c_str());
+}
+
 }  // namespace

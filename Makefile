@@ -42,6 +42,7 @@ dosbox: all
 
 install: all
 	install -D -m 755 $(BUILD)/ansintro $(DESTDIR)$(PREFIX)/bin/ansintro
+	install -D -m 644 $(BUILD)/INTRO.EXE $(DESTDIR)$(PREFIX)/share/ansintro/INTRO.EXE
 
 clean:
 	rm -rf $(BUILD)

@@ -6,12 +6,18 @@ int main(int argc, char** argv) {
   CLI::App app{"ansintro: build, check, run, play and render a DOS ANSI intro"};
   app.require_subcommand(1);
   int exit_code = cli::kExitOk;
-  // Subcommands are registered here as they are built.
   cli::add_run_command(app, exit_code);
   cli::add_build_command(app, exit_code);
   cli::add_check_command(app, exit_code);
   cli::add_play_command(app, exit_code);
   cli::add_render_command(app, exit_code);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version are successes; any other bad command line is input we cannot run,
+    // with CLI11's message naming the option and the rule.
+    const int printed = app.exit(e);
+    return printed == static_cast<int>(CLI::ExitCodes::Success) ? cli::kExitOk : cli::kExitCannotRun;
+  }
   return exit_code;
 }

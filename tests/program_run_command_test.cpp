@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "emu/machine.h"
 #include "stream/executable.h"
@@ -112,6 +113,63 @@ TEST(RunCommand, HelpNamesTheExitCodes) {
   auto r = test_shell::run({kAnsintro, "run", "--help"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("3 the harness stopped"), std::string::npos) << r.out;
+}
+
+// A command line CLI11 refuses is input we cannot run: exit 2 like any other, with the
+// option named; asking for help is not a mistake.
+TEST(AnsintroCommandLine, MistakesAreExitTwoAndHelpIsZero) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"run", "--budget", "many"}, 2, "--budget"},
+      {{"check", "--no-such-flag"}, 2, "--no-such-flag"},
+      {{"build", "--seed", "-1"}, 2, "--seed"},
+      {{"render"}, 2, "--output"},
+      {{}, 2, "subcommand"},
+      {{"--help"}, 0, "Subcommands"},
+      {{"play", "--help"}, 0, "--baud"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{kAnsintro};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto r = test_shell::run(argv);
+    SCOPED_TRACE(argv.size() > 1 ? argv[1] : "(none)");
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+  }
+}
+
+// Files are read whole; one far larger than any program, stream or picture (or a device that
+// never ends) is refused before it takes all memory.
+TEST(AnsintroCommandLine, AFileTooBigToBeAnythingIsRefused) {
+  test_shell::TempFolder folder;
+  const std::string huge = folder / "huge.bin";
+  test_shell::write_file(huge, "");
+  std::filesystem::resize_file(huge, std::uintmax_t{300} << 20);  // sparse: no disk is used
+  for (const char* command : {"check", "run"}) {
+    const auto r = test_shell::run({kAnsintro, command, huge});
+    SCOPED_TRACE(command);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find(huge + ": larger than 256 MiB"), std::string::npos) << r.err;
+  }
+}
+
+// Installed, the program sits in PREFIX/share/ansintro beside PREFIX/bin; the subcommands find
+// it there when no INTRO.EXE stands beside the binary.
+TEST(AnsintroCommandLine, FindsTheInstalledProgram) {
+  test_shell::TempFolder prefix;
+  namespace fs = std::filesystem;
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/ansintro");
+  fs::copy_file(kAnsintro, prefix / "bin/ansintro");
+  fs::permissions(prefix / "bin/ansintro", fs::perms::owner_all);
+  fs::copy_file(kIntro, prefix / "share/ansintro/INTRO.EXE");
+  const auto r = test_shell::run({prefix / "bin/ansintro", "check"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("share/ansintro/INTRO.EXE"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void print_figures(std::ostream& out, const console::StreamFigures& f) {
       << "ESC[C: " << t.right_bare << "\n"
       << "ESC[nC: " << t.right << "\n"
       << "ESC[nD: " << t.left << "\n"
+      << "ESC[255D: " << t.to_column_1 << "\n"
       << "ESC[2J: " << t.clear_screen << "\n"
       << "ESC[K: " << t.clear_row_end << "\n"
       << "SGR: " << t.sgr << "\n";

@@ -24,7 +24,7 @@ struct Tokenizer {
       case 'A': (has_params ? t.up : t.up_bare)++; break;
       case 'B': (has_params ? t.down : t.down_bare)++; break;
       case 'C': (has_params ? t.right : t.right_bare)++; break;
-      case 'D': t.left++; break;
+      case 'D': (params == "255" ? t.to_column_1 : t.left)++; break;
       case 'J': (params == "2" ? t.clear_screen : t.other_sequences)++; break;
       case 'K': (has_params ? t.other_sequences : t.clear_row_end)++; break;
       case 'm': t.sgr++; break;

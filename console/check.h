@@ -25,6 +25,7 @@ struct TokenCounts {
   std::size_t right_bare = 0;       // ESC[C
   std::size_t right = 0;            // ESC[nC
   std::size_t left = 0;             // ESC[nD (and a bare ESC[D, which the rules refuse)
+  std::size_t to_column_1 = 0;      // ESC[255D: column 1 from any column
   std::size_t clear_screen = 0;     // ESC[2J
   std::size_t clear_row_end = 0;    // ESC[K
   std::size_t sgr = 0;              // ESC[...m

@@ -67,7 +67,8 @@ TEST(CheckStream, Figures) {
   EXPECT_EQ(f.tokens.down, 1u);
   EXPECT_EQ(f.tokens.right_bare, 1u);
   EXPECT_EQ(f.tokens.right, 2u);
-  EXPECT_EQ(f.tokens.left, 3u);
+  EXPECT_EQ(f.tokens.left, 1u);
+  EXPECT_EQ(f.tokens.to_column_1, 2u);
   EXPECT_EQ(f.tokens.clear_screen, 1u);
   EXPECT_EQ(f.tokens.clear_row_end, 1u);
   EXPECT_EQ(f.tokens.sgr, 2u);

@@ -19,6 +19,7 @@
 namespace {
 
 using player_test::TerminalModel;
+using player_test::rgb_name;
 using namespace std::string_literals;
 
 std::string utf8(char32_t c) {
@@ -120,12 +121,6 @@ player::Frame busy_frame(int seed) {
     }
   }
   return frame;
-}
-
-std::string rgb_name(player::Rgb c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "rgb:%02X%02X%02X", c.r, c.g, c.b);
-  return text;
 }
 
 void expect_shows(const TerminalModel& term, const player::Frame& frame) {

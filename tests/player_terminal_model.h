@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "player/vga_palette.h"
+
 namespace player_test {
 
 struct TermCell {
@@ -149,5 +151,12 @@ struct TerminalModel {
     }
   }
 };
+
+// How the model names a 24-bit colour the player sent.
+inline std::string rgb_name(player::Rgb c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "rgb:%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
 
 }  // namespace player_test

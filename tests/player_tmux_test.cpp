@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using player_test::TerminalModel;
+using player_test::rgb_name;
 using namespace std::chrono_literals;
 
 const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
@@ -124,12 +125,6 @@ fs::path write_exe(const std::string& name, const std::vector<std::uint8_t>& str
   const auto exe = stream::link_executable(stream);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
   return path;
-}
-
-std::string rgb_name(player::Rgb c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "rgb:%02X%02X%02X", c.r, c.g, c.b);
-  return text;
 }
 
 // Every glyph matches the frame; every colour that tmux reports matches it too.

@@ -120,10 +120,15 @@ class Pane {
   std::string tmux_;
 };
 
+// ctest runs the tests of this file as parallel processes, and several write the same
+// executable: each writes its own copy, then renames it into place, so no test ever reads a
+// half-written file.
 fs::path write_exe(const std::string& name, const std::vector<std::uint8_t>& stream) {
   const fs::path path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / name;
+  const fs::path own_copy = path.string() + "." + std::to_string(getpid());
   const auto exe = stream::link_executable(stream);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
+  std::ofstream(own_copy, std::ios::binary).write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
+  fs::rename(own_copy, path);
   return path;
 }
 

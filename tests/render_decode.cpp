@@ -1,5 +1,6 @@
 #include "tests/render_decode.h"
 
+#include <fstream>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -100,6 +101,11 @@ std::string temp_path(const std::string& suffix) {
   for (char& c : name)
     if (c == '/') c = '_';
   return std::string(ANSINTRO_BINARY_DIR) + "/tests/" + name + suffix;
+}
+
+void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace render_test

@@ -13,6 +13,8 @@
 
 namespace {
 
+using render_test::write_bytes;
+
 using render::Glyph;
 using render::Image;
 using render::Palette;
@@ -32,11 +34,6 @@ std::array<Glyph, 256> solid_glyphs(std::uint8_t row_bits) {
   std::array<Glyph, 256> glyphs{};
   for (Glyph& g : glyphs) g.fill(row_bits);
   return glyphs;
-}
-
-void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(PsfFont, UnicodeTableFindsTheCp437Glyphs) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+using render_test::write_bytes;
+
 using render_test::RgbPicture;
 
 const render::Font& vga_font() {
@@ -26,11 +28,6 @@ const render::Font& vga_font() {
 // The font's glyph for a CP437 byte, looked up here on its own, not through the renderer.
 const render::Glyph& glyph_of(std::uint8_t byte) {
   return vga_font().glyphs[static_cast<std::size_t>(vga_font().glyph_of.at(player::kCp437[byte]))];
-}
-
-void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 player::Recording record_stream(const std::string& text, double cps) {

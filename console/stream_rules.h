@@ -1,0 +1,26 @@
+// What a screen stream may hold, for everything that forms, stores, runs or checks one: the
+// encoder, the executable's linker, the harness's DOS and the stream check.
+// docs/stream-format.md tells why each rule is there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace console {
+
+// '$' ends a DOS function 09h string: it follows the stream's last byte and never stands inside.
+inline constexpr std::uint8_t kEndMark = 0x24;
+
+// 7Fh is a control byte to many consoles, so a stream never holds it as a glyph.
+inline constexpr std::uint8_t kDeleteGlyph = 0x7F;
+
+// The stream and its end mark fill at most one 64 KiB segment, less the byte DOS cannot address.
+inline constexpr std::size_t kMaxStreamBytes = 65535;
+
+// A stream line holds at most 66 bytes up to its line break's ESC[A or CR (the line limit, which
+// the room check keeps), and at most 69 in all, CR LF not counted: the ESC[A a line break may
+// add after the limit is reached.
+inline constexpr int kLineLimit = 66;
+inline constexpr int kMaxLineBytes = 69;
+
+}  // namespace console

@@ -6,11 +6,17 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "player/recording.h"
 
 namespace cli {
+
+// The serial line speeds --baud takes, bits a second; a byte takes kBitsPerByte of them on the
+// line (start bit, 8 data bits, stop bit).
+std::span<const int> baud_rates();
+inline constexpr int kBitsPerByte = 10;
 
 struct ClockFlags {
   std::optional<int> baud;

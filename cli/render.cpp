@@ -1,5 +1,5 @@
-// ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, or
-// an asciicast of what the terminal player draws.
+// ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, an
+// asciicast of what the terminal player draws, or a web page that plays it.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
+#include "cli/render_page.h"
 #include "emu/machine.h"
 #include "player/cast.h"
 #include "player/recording.h"
@@ -21,7 +22,7 @@
 namespace cli {
 namespace {
 
-enum class OutputKind { gif, png, cast };
+enum class OutputKind { gif, png, cast, html };
 
 // A GIF or cast samples the whole run frame by frame; one that lasts longer than a day at the
 // speeds asked for (a console speed near 0, say) would take that long to sample.
@@ -34,6 +35,7 @@ std::optional<OutputKind> kind_of(const std::string& path) {
   if (extension == ".gif") return OutputKind::gif;
   if (extension == ".png") return OutputKind::png;
   if (extension == ".cast") return OutputKind::cast;
+  if (extension == ".html" || extension == ".htm") return OutputKind::html;
   return std::nullopt;
 }
 
@@ -60,11 +62,14 @@ void add_render_command(CLI::App& app, int& exit_code) {
     bool aspect = false;
     bool loop = false;
     double hold = 0;
+    PageCredits credits;
   };
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand("render", "Render the run to a file: .gif (all of it), .png (one moment) or .cast");
+  auto* cmd = app.add_subcommand(
+      "render", "Render the run to a file: .gif (all of it), .png (one moment), .cast or .html (a page that plays it)");
   cmd->add_option("EXE", options->exe, "The executable to render (default: the INTRO.EXE beside ansintro)");
-  cmd->add_option("-o,--output", options->output, "The file to write; its extension says what: .gif, .png or .cast")
+  cmd->add_option("-o,--output", options->output,
+                  "The file to write; its extension says what: .gif, .png, .cast or .html")
       ->required();
   cmd->add_option("--at", options->at, "PNG: the moment to show, in seconds from the start (default: the end)")
       ->check(number_in(0, kMaxNumber));
@@ -77,6 +82,10 @@ void add_render_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--hold", options->hold, "GIF: seconds to stay on the last screen after the run ends")
       ->check(number_in(0, kMaxMovieSeconds))
       ->capture_default_str();
+  cmd->add_option("--logo", options->credits.logo_path,
+                  "HTML: the logo picture whose SAUCE credit the page shows (default: the built-in one)");
+  cmd->add_option("--board", options->credits.board_path,
+                  "HTML: the board picture whose SAUCE credit the page shows (default: the built-in one)");
   add_clock_flags(*cmd, options->clock);
   cmd->footer(
       "Pixels come from the CP437 8x16 VGA font of console-data, colours from the emulated DAC at each "
@@ -87,17 +96,19 @@ void add_render_command(CLI::App& app, int& exit_code) {
     const std::string& out = options->output;
     const std::optional<OutputKind> kind = kind_of(out);
     if (!kind) {
-      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png or .cast\n";
+      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png, .cast or .html\n";
       return;
     }
     const char* misplaced = nullptr;
     if (*kind != OutputKind::png && options->at) misplaced = "--at is for a .png";
     if (*kind != OutputKind::gif && (options->loop || options->hold > 0)) misplaced = "--loop and --hold are for a .gif";
-    if (*kind == OutputKind::png && options->fps) misplaced = "--fps is for a .gif or .cast";
+    if ((*kind == OutputKind::png || *kind == OutputKind::html) && options->fps) misplaced = "--fps is for a .gif or .cast";
+    if (*kind != OutputKind::html && (!options->credits.logo_path.empty() || !options->credits.board_path.empty()))
+      misplaced = "--logo and --board are for a .html";
     // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
     if (*kind == OutputKind::gif && options->fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
     if (*kind == OutputKind::cast && (options->nine_pixels || options->aspect))
-      misplaced = "--9px and --aspect are for a .gif or .png";
+      misplaced = "--9px and --aspect are for a .gif, .png or .html";
     if (misplaced != nullptr) {
       std::cerr << "ansintro render: " << out << ": " << misplaced << '\n';
       return;
@@ -117,7 +128,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
     try {
       const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
       const player::Recording recording = player::record(exe, options->exe, *clock);
-      if (*kind != OutputKind::png && !(recording.duration() <= kMaxMovieSeconds)) {
+      if ((*kind == OutputKind::gif || *kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
         std::cerr << "ansintro render: " << out << ": the run lasts " << recording.duration()
                   << " seconds at these speeds; a .gif or .cast covers at most " << kMaxMovieSeconds
                   << " (a day)\n";
@@ -132,7 +143,9 @@ void add_render_command(CLI::App& app, int& exit_code) {
         bytes.assign(s.begin(), s.end());
       } else {
         const render::Look look = render::vga_look({.nine_pixel_columns = options->nine_pixels, .aspect = options->aspect});
-        if (*kind == OutputKind::png) {
+        if (*kind == OutputKind::html) {
+          bytes = render_page(recording, exe, options->exe, look, options->credits);
+        } else if (*kind == OutputKind::png) {
           bytes = render::render_png(recording, options->at.value_or(recording.duration()), look);
         } else {
           render::GifOptions gif;

@@ -16,12 +16,6 @@ Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   return look;
 }
 
-Palette palette_of(const emu::Dac& dac) {
-  Palette palette;
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = player::rgb_of_colour(dac, colour);
-  return palette;
-}
-
 std::vector<std::uint8_t> render_png(const player::Recording& recording, double seconds, const Look& look) {
   player::Playback playback = player::start_playback(recording);
   player::advance_to(playback, std::min(seconds, recording.duration()));

@@ -22,9 +22,6 @@ struct Look {
 // The VGA font of console-data, each CP437 byte through the font's Unicode table. Throws FontError.
 Look vga_look(const RasterOptions& raster, const std::string& font_path = kDefaultFontPath);
 
-// Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
-Palette palette_of(const emu::Dac& dac);
-
 // The screen at `seconds` into the run (past the end: the end), as a PNG. Throws EncodeError.
 std::vector<std::uint8_t> render_png(const player::Recording& recording, double seconds, const Look& look);
 

@@ -1,0 +1,99 @@
+#include "web/page_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "player/cp437.h"
+#include "web/sha256.h"
+
+namespace web {
+namespace {
+
+constexpr std::string_view kCspMark = "@ANSINTRO_CSP@";
+constexpr std::string_view kScriptMark = "@ANSINTRO_SCRIPT@";
+constexpr std::string_view kRunMark = "@ANSINTRO_RUN@";
+
+std::string base64(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
+    if (n > 1) group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
+    if (n > 2) group |= bytes[i + 2];
+    for (std::size_t d = 0; d < 4; ++d) out += d <= n ? kDigits[(group >> (18 - 6 * d)) & 0x3F] : '=';
+  }
+  return out;
+}
+
+// zlib's format, which the browser's DecompressionStream("deflate") reads. The same bytes and
+// level give the same output on every machine.
+std::vector<std::uint8_t> compress(std::span<const std::uint8_t> bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<std::uint8_t> out(size);
+  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw PageError("cannot compress the run data");
+  out.resize(size);
+  return out;
+}
+
+// `text` with the one `mark` in it replaced.
+std::string replace_mark(std::string_view text, std::string_view mark, std::string_view with) {
+  const std::size_t at = text.find(mark);
+  if (at == std::string_view::npos || text.find(mark, at + 1) != std::string_view::npos)
+    throw PageError("the page template does not hold " + std::string(mark) + " once");
+  std::string out(text.substr(0, at));
+  out += with;
+  out += text.substr(at + mark.size());
+  return out;
+}
+
+std::string csp_hash(std::string_view text) {
+  const auto digest = sha256(text);
+  return "'sha256-" + base64(digest) + "'";
+}
+
+// A script element's text ends at the first "</script" whatever the script means; "<!--" can
+// also change how the rest is read. Neither may occur in what we put there.
+bool safe_in_script(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("</script") == std::string::npos && lower.find("<!--") == std::string::npos;
+}
+
+std::string utf8_of_cp437(const std::string& text) {
+  std::string out;
+  for (const char c : text) player::append_utf8(out, player::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+}  // namespace
+
+Credit credit_of(const std::optional<art::Sauce>& sauce) {
+  if (!sauce) return {};
+  return {utf8_of_cp437(sauce->title), utf8_of_cp437(sauce->author), utf8_of_cp437(sauce->group)};
+}
+
+std::string write_page(const PageData& data) {
+  if (page_module().empty())
+    throw PageError("this ansintro was built without emscripten, so it cannot write web pages "
+                    "(scripts/install-deps.sh installs it; then build again)");
+  const std::string run = base64(compress(encode_page_data(data)));
+  std::string script(page_module());
+  script += '\n';
+  script += replace_mark(page_script(), kRunMark, run);
+  if (!safe_in_script(script)) throw PageError("the page's script holds </script or <!--");
+
+  const std::string_view html = page_template();
+  const std::size_t style_at = html.find("<style>") + 7;
+  const std::string_view style = html.substr(style_at, html.find("</style>") - style_at);
+  const std::string csp = "default-src 'none'; script-src " + csp_hash(script) + " 'wasm-unsafe-eval'; style-src " +
+                          csp_hash(style) + "; base-uri 'none'; form-action 'none'";
+  return replace_mark(replace_mark(html, kCspMark, csp), kScriptMark, script);
+}
+
+}  // namespace web

@@ -96,7 +96,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
     const std::string& out = options->output;
     const std::optional<OutputKind> kind = kind_of(out);
     if (!kind) {
-      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png, .cast or .html\n";
+      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png or .cast, or .html for a web page\n";
       return;
     }
     const char* misplaced = nullptr;
@@ -108,7 +108,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
     // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
     if (*kind == OutputKind::gif && options->fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
     if (*kind == OutputKind::cast && (options->nine_pixels || options->aspect))
-      misplaced = "--9px and --aspect are for a .gif, .png or .html";
+      misplaced = "--9px and --aspect are for a .gif or .png, or a .html";
     if (misplaced != nullptr) {
       std::cerr << "ansintro render: " << out << ": " << misplaced << '\n';
       return;

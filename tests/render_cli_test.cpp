@@ -31,6 +31,8 @@ CommandResult ansintro(const std::string& args) {
 }
 
 const std::string kExe = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
+// Not an MZ executable: the loader refuses it.
+const std::string kBroken = std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans";
 
 // Files the atomic writer would leave behind if it failed half-way.
 int leftovers(const fs::path& folder) {
@@ -86,6 +88,12 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.gif --at 3", folder_ + "/out.gif: --at is for a .png"},
       {kExe + " -o " + folder_ + "/out.cast --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.gif --fps 60", "--fps above 50 is not for a .gif"},
+      // A web page fails as the other formats do.
+      {folder_ + "/MISSING.EXE -o " + folder_ + "/out.html", folder_ + "/MISSING.EXE: cannot open"},
+      {kBroken + " -o " + folder_ + "/out.html", kBroken + ": "},
+      {kExe + " -o " + folder_ + "/out.html --fps 10", folder_ + "/out.html: --fps is for a .gif or .cast"},
+      {kExe + " -o " + folder_ + "/out.png --logo x.ans", "--logo and --board are for a .html"},
+      {kExe + " -o " + folder_ + "/out.html --logo " + folder_ + "/none.ans", folder_ + "/none.ans: cannot open"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);
@@ -95,6 +103,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(folder_ + "/out.bmp"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.png"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.gif"));
+  EXPECT_FALSE(fs::exists(folder_ + "/out.html"));
   EXPECT_TRUE(fs::is_directory(folder_ + "/taken.png"));
   EXPECT_EQ(leftovers(folder_), 0);
 }

@@ -7,6 +7,8 @@
   const $ = (id) => document.getElementById(id);
   const status = (text) => { $("status").textContent = text; };
   const query = new URLSearchParams(location.search);
+  const violations = [];  // what the Content-Security-Policy refused, for the test entry
+  document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
 
   let M;
   try {
@@ -215,9 +217,18 @@
   seek(asked.has("t") && Number.isFinite(openAt) ? openAt : 0);
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
 
-  // Test entries, read back with --dump-dom: ?seek=a,b,c moves through those moments first;
-  // ?dump writes the canvas's pixels and the bytes the save link holds; ?bench=N times N frames.
-  if (query.has("seek")) for (const t of query.get("seek").split(",")) seek(Number(t));
+  // Test entries, read back with --dump-dom: ?seek=a,b,c moves through those moments; ?dump
+  // writes the canvas's pixels (after each of those moments, or once), the bytes the save link
+  // holds and what the policy refused; ?bench=N times N frames through the run.
+  const dumpPicture = () => { $("dump").textContent += "png " + canvas.toDataURL("image/png") + "\n"; };
+  if (query.has("seek")) {
+    for (const t of query.get("seek").split(",")) {
+      seek(Number(t));
+      if (query.has("dump")) dumpPicture();
+    }
+  } else if (query.has("dump")) {
+    dumpPicture();
+  }
   if (query.has("bench")) {
     const frames = Math.max(1, Number(query.get("bench")) || 1);
     let worst = 0;
@@ -229,14 +240,15 @@
       worst = Math.max(worst, performance.now() - before);
     }
     const mean = (performance.now() - start) / frames;
-    $("dump").textContent = "frame-ms " + mean.toFixed(3) + " worst-ms " + worst.toFixed(3) + "\n";
+    $("dump").textContent += "frame-ms " + mean.toFixed(3) + " worst-ms " + worst.toFixed(3) + "\n";
   }
   if (query.has("dump")) {
     const bytes = new Uint8Array(await exe.arrayBuffer());
     let binary = "";
     for (const b of bytes) binary += String.fromCharCode(b);
-    $("dump").textContent += "png " + canvas.toDataURL("image/png") + "\nexe " + $("save").download + " " +
-        btoa(binary) + "\nbytes " + M._page_bytes_shown() + "\n";
+    $("dump").textContent += "exe " + $("save").download + " " +
+        btoa(binary) + "\nbytes " + M._page_bytes_shown() + "\nviolations " + violations.length + " " +
+        violations.join(" ") + "\n";
   }
   if (!asked.has("t") && !query.has("dump") && !query.has("bench")) setPlaying(true);
   document.documentElement.dataset.ready = "1";

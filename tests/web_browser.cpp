@@ -1,0 +1,96 @@
+#include "tests/web_browser.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/shell.h"
+
+namespace web_test {
+
+PageRun open_page(const std::string& url, bool with_net_log) {
+  test_shell::TempFolder profile;
+  std::vector<std::string> argv = {"timeout", "120", ANSINTRO_CHROMIUM, "--headless", "--disable-gpu",
+                                   "--no-first-run", "--disable-background-networking",
+                                   "--disable-component-update", "--disable-sync",
+                                   "--user-data-dir=" + profile.path(),
+                                   // Under virtual time the page's waits cost nothing, and the
+                                   // DOM is dumped once nothing is left to do.
+                                   "--virtual-time-budget=30000"};
+  if (geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium refuses to run as root otherwise
+  const std::string net_log = profile / "net.json";
+  if (with_net_log) argv.push_back("--log-net-log=" + net_log);
+  argv.push_back("--dump-dom");
+  argv.push_back(url);
+  const test_shell::Outcome outcome = test_shell::run(argv);
+  PageRun run{outcome.exit_code, outcome.out, {}};
+  if (with_net_log) run.net_log = test_shell::read_file(net_log);
+  return run;
+}
+
+std::string file_url(const std::string& path, const std::string& suffix) {
+  return "file://" + std::filesystem::absolute(path).string() + suffix;
+}
+
+std::vector<std::string> dumped(const std::string& dom, const std::string& key) {
+  std::vector<std::string> lines;
+  const std::size_t start = dom.find("<pre id=\"dump\">");
+  const std::size_t end = dom.find("</pre>", start);
+  if (start == std::string::npos || end == std::string::npos) return lines;
+  std::size_t at = start + 15;
+  while (at < end) {
+    std::size_t next = dom.find('\n', at);
+    if (next == std::string::npos || next > end) next = end;
+    const std::string line = dom.substr(at, next - at);
+    if (line.rfind(key + " ", 0) == 0) lines.push_back(line.substr(key.size() + 1));
+    at = next + 1;
+  }
+  return lines;
+}
+
+std::vector<std::uint8_t> from_base64(const std::string& text) {
+  std::vector<std::uint8_t> out;
+  std::uint32_t group = 0;
+  int bits = 0;
+  for (const char c : text) {
+    int value;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') value = c - '0' + 52;
+    else if (c == '+') value = 62;
+    else if (c == '/') value = 63;
+    else continue;  // padding
+    group = (group << 6) | static_cast<std::uint32_t>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>(group >> bits));
+    }
+  }
+  return out;
+}
+
+std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom) {
+  std::vector<render_test::RgbPicture> pictures;
+  constexpr std::string_view kPrefix = "data:image/png;base64,";
+  for (const std::string& line : dumped(dom, "png")) {
+    if (line.rfind(kPrefix, 0) != 0) continue;
+    const std::string path = render_test::temp_path(".page.png");
+    render_test::write_bytes(path, from_base64(line.substr(kPrefix.size())));
+    pictures.push_back(render_test::read_png(path));
+    std::filesystem::remove(path);
+  }
+  return pictures;
+}
+
+std::vector<std::string> request_initiators(const std::string& net_log) {
+  std::vector<std::string> initiators;
+  constexpr std::string_view kKey = "\"initiator\":\"";
+  for (std::size_t at = net_log.find(kKey); at != std::string::npos; at = net_log.find(kKey, at)) {
+    at += kKey.size();
+    initiators.push_back(net_log.substr(at, net_log.find('"', at) - at));
+  }
+  return initiators;
+}
+
+}  // namespace web_test

@@ -1,0 +1,113 @@
+// The page's data block reads back as it was written, and a damaged block is refused rather
+// than read past its end; the SHA-256 behind the page's Content-Security-Policy hashes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stream/executable.h"
+#include "web/page_data.h"
+#include "web/sha256.h"
+
+namespace {
+
+// A real recording: the start screen, a mode set's palette, a little output.
+web::PageData sample() {
+  const std::string text = "\x1b[2J\x1b[1;33mHello\x1b[0m\r\n";
+  const std::vector<std::uint8_t> exe = stream::link_executable(std::vector<std::uint8_t>(text.begin(), text.end()));
+  web::PageData data;
+  player::ClockOptions clock;
+  clock.bytes_per_second = 1234.5;
+  data.recording = player::record(exe, "HELLO.EXE", clock);
+  for (int g = 0; g < 256; ++g)
+    for (int line = 0; line < render::kGlyphHeight; ++line) data.glyphs[g][line] = static_cast<std::uint8_t>(g ^ line);
+  data.opens_with = {.nine_pixel_columns = true, .aspect = false};
+  data.baud_rates = {300, 9600};
+  data.default_bytes_per_second = 2950;
+  data.credits = {{"Logo \xE2\x96\x88", "Someone", "A Group"}, {}};
+  data.exe_name = "HELLO.EXE";
+  data.exe = exe;
+  return data;
+}
+
+TEST(PageData, ReadsBackAsWritten) {
+  const web::PageData data = sample();
+  ASSERT_GE(data.recording.palette.size(), 2u);  // the start palette and the mode set's
+  const std::optional<web::PageData> back = web::decode_page_data(web::encode_page_data(data));
+  ASSERT_TRUE(back);
+  const player::Recording& a = data.recording;
+  const player::Recording& b = back->recording;
+  EXPECT_EQ(b.start_screen, a.start_screen);
+  EXPECT_EQ(b.start_cursor, a.start_cursor);
+  ASSERT_EQ(b.palette.size(), a.palette.size());
+  for (std::size_t i = 0; i < a.palette.size(); ++i) {
+    EXPECT_EQ(b.palette[i].time, a.palette[i].time) << i;
+    EXPECT_EQ(b.palette[i].dac.entries, a.palette[i].dac.entries) << i;
+    EXPECT_EQ(b.palette[i].dac.eight_bit, a.palette[i].dac.eight_bit) << i;
+  }
+  EXPECT_EQ(b.stream_start, a.stream_start);
+  EXPECT_EQ(b.output, a.output);
+  EXPECT_EQ(b.bytes_per_second, 1234.5);
+  EXPECT_EQ(b.exit_code, a.exit_code);
+  EXPECT_EQ(back->glyphs, data.glyphs);
+  EXPECT_TRUE(back->opens_with.nine_pixel_columns);
+  EXPECT_FALSE(back->opens_with.aspect);
+  EXPECT_EQ(back->baud_rates, data.baud_rates);
+  EXPECT_EQ(back->bits_per_byte, data.bits_per_byte);
+  EXPECT_EQ(back->default_bytes_per_second, 2950);
+  EXPECT_EQ(back->credits, data.credits);
+  EXPECT_EQ(back->exe_name, "HELLO.EXE");
+  EXPECT_EQ(back->exe, data.exe);
+}
+
+TEST(PageData, RefusesADamagedBlock) {
+  const std::vector<std::uint8_t> good = web::encode_page_data(sample());
+  // Cut anywhere: every field's length is checked against what is left.
+  for (std::size_t size = 0; size < good.size(); size += 97)
+    EXPECT_FALSE(web::decode_page_data(std::span(good).first(size))) << size;
+  EXPECT_FALSE(web::decode_page_data(std::span(good).first(good.size() - 1)));
+  std::vector<std::uint8_t> longer = good;
+  longer.push_back(0);
+  EXPECT_FALSE(web::decode_page_data(longer));
+
+  struct Damage {
+    std::size_t at;
+    std::uint8_t value;
+    const char* what;
+  };
+  const std::size_t palette_count = 8 + 4 + 2 * 2000 + 2;  // after magic, version, start screen, cursor
+  const Damage damages[] = {
+      {0, 'X', "magic"},
+      {8, 2, "version"},
+      {palette_count + 3, 0x7F, "a snapshot count far beyond the block"},
+  };
+  for (const Damage& d : damages) {
+    std::vector<std::uint8_t> bad = good;
+    bad[d.at] = d.value;
+    EXPECT_FALSE(web::decode_page_data(bad)) << d.what;
+  }
+}
+
+std::string hex(const std::array<std::uint8_t, 32>& digest) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (std::uint8_t b : digest) text += {kDigits[b >> 4], kDigits[b & 15]};
+  return text;
+}
+
+TEST(Sha256, GivesTheStandardDigests) {
+  struct Case {
+    std::string message;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // 56 bytes: the length no longer fits the first block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hex(web::sha256(c.message)), c.digest) << c.message.size() << " bytes";
+}
+
+}  // namespace

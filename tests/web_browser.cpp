@@ -8,15 +8,13 @@
 
 namespace web_test {
 
-PageRun open_page(const std::string& url, bool with_net_log) {
+PageRun open_page(const std::string& url, bool with_net_log, Clock clock) {
   test_shell::TempFolder profile;
   std::vector<std::string> argv = {"timeout", "120", ANSINTRO_CHROMIUM, "--headless", "--disable-gpu",
                                    "--no-first-run", "--disable-background-networking",
                                    "--disable-component-update", "--disable-sync",
-                                   "--user-data-dir=" + profile.path(),
-                                   // Under virtual time the page's waits cost nothing, and the
-                                   // DOM is dumped once nothing is left to do.
-                                   "--virtual-time-budget=30000"};
+                                   "--user-data-dir=" + profile.path()};
+  if (clock == Clock::virtual_time) argv.push_back("--virtual-time-budget=30000");
   if (geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium refuses to run as root otherwise
   const std::string net_log = profile / "net.json";
   if (with_net_log) argv.push_back("--log-net-log=" + net_log);

@@ -17,8 +17,10 @@ struct PageRun {
   std::string net_log;  // Chromium's network log (--log-net-log), when asked for
 };
 
-// Opens `url` (file://...) and waits, in virtual time, until the page is idle.
-PageRun open_page(const std::string& url, bool with_net_log = false);
+// Opens `url` (file://...) and dumps the document: in virtual time once the page is idle (its
+// waits then cost nothing), or in real time once it has loaded (for timing it).
+enum class Clock { virtual_time, real_time };
+PageRun open_page(const std::string& url, bool with_net_log = false, Clock clock = Clock::virtual_time);
 
 // file:// address of a local path, with `suffix` ("?dump#t=1") appended.
 std::string file_url(const std::string& path, const std::string& suffix);

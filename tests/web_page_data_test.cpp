@@ -1,10 +1,14 @@
 // The page's data block reads back as it was written, and a damaged block is refused rather
-// than read past its end; the SHA-256 behind the page's Content-Security-Policy hashes.
+// than read past its end; the page's inflater unpacks what zlib packs; the SHA-256 behind the
+// page's Content-Security-Policy hashes.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <random>
 #include <string>
 
 #include "stream/executable.h"
+#include "web/inflate.h"
 #include "web/page_data.h"
 #include "web/sha256.h"
 
@@ -84,6 +88,93 @@ TEST(PageData, RefusesADamagedBlock) {
     std::vector<std::uint8_t> bad = good;
     bad[d.at] = d.value;
     EXPECT_FALSE(web::decode_page_data(bad)) << d.what;
+  }
+}
+
+// zlib's own deflate, at a level and strategy (Z_FIXED: fixed Huffman codes only).
+std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes, int level, int strategy) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy), Z_OK);
+  std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(Inflate, UnpacksWhatZlibPacks) {
+  std::mt19937 random(7);  // the raw engine's sequence is fixed by the standard
+  std::vector<std::uint8_t> noise(70000);
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+  std::vector<std::uint8_t> text;
+  for (int i = 0; text.size() < 100000; ++i) {
+    const std::string line = "\x1b[" + std::to_string(i % 25 + 1) + ";" + std::to_string(i % 80 + 1) + "H\xDB\xB2 ";
+    text.insert(text.end(), line.begin(), line.end());
+  }
+  const std::vector<std::uint8_t> block = web::encode_page_data(sample());
+  struct Case {
+    const char* what;
+    const std::vector<std::uint8_t>* bytes;
+    int level, strategy;
+  };
+  const std::vector<std::uint8_t> empty, one_byte(1, 'A'), run(40000, 0x20);
+  const Case cases[] = {
+      {"empty", &empty, 9, Z_DEFAULT_STRATEGY},
+      {"one byte", &one_byte, 9, Z_DEFAULT_STRATEGY},
+      {"stored blocks", &noise, 0, Z_DEFAULT_STRATEGY},
+      {"noise, dynamic codes", &noise, 9, Z_DEFAULT_STRATEGY},
+      {"one long run (distance 1)", &run, 9, Z_DEFAULT_STRATEGY},
+      {"text, fixed codes", &text, 6, Z_FIXED},
+      {"text, dynamic codes, far matches", &text, 9, Z_DEFAULT_STRATEGY},
+      {"a page's block", &block, 9, Z_DEFAULT_STRATEGY},
+  };
+  for (const Case& c : cases) {
+    const auto back = web::inflate_zlib(deflated(*c.bytes, c.level, c.strategy), 1 << 20);
+    ASSERT_TRUE(back) << c.what;
+    EXPECT_EQ(*back, *c.bytes) << c.what;
+  }
+}
+
+TEST(Inflate, RefusesDamageAndBombs) {
+  const std::vector<std::uint8_t> run(40000, 0x20);
+  const std::vector<std::uint8_t> good = deflated(run, 9, Z_DEFAULT_STRATEGY);
+  EXPECT_FALSE(web::inflate_zlib(good, run.size() - 1)) << "more than the caller allows";
+  EXPECT_TRUE(web::inflate_zlib(good, run.size()));
+  for (std::size_t size = 0; size < good.size(); ++size)
+    EXPECT_FALSE(web::inflate_zlib(std::span(good).first(size), 1 << 20)) << "cut to " << size;
+  struct Damage {
+    std::size_t at;
+    std::uint8_t flip;
+    const char* what;
+  };
+  const Damage damages[] = {
+      {0, 0x01, "not deflate"},
+      {1, 0x20, "a preset dictionary"},
+      {good.size() - 1, 0x01, "the checksum"},
+  };
+  for (const Damage& d : damages) {
+    std::vector<std::uint8_t> bad = good;
+    bad[d.at] ^= d.flip;
+    EXPECT_FALSE(web::inflate_zlib(bad, 1 << 20)) << d.what;
+  }
+  std::vector<std::uint8_t> reserved = good;
+  reserved[2] |= 0x06;  // block type 3 does not exist
+  EXPECT_FALSE(web::inflate_zlib(reserved, 1 << 20));
+
+  // Stored blocks: a change in a length, its complement or the data is caught. (The first
+  // block byte's top bits are padding, as in zlib.)
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> noise(3000);
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+  const std::vector<std::uint8_t> packed = deflated(noise, 0, Z_DEFAULT_STRATEGY);
+  for (std::size_t at = 3; at < packed.size(); ++at) {
+    std::vector<std::uint8_t> bad = packed;
+    bad[at] ^= 0x10;
+    EXPECT_FALSE(web::inflate_zlib(bad, 1 << 20)) << "byte " << at;
   }
 }
 

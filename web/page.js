@@ -1,9 +1,11 @@
-// The page's own script: unpacks the run into the WebAssembly module (AnsintroPage, above it in
-// the same <script>), keeps the clock, and copies the module's pixels to the canvas. Everything
-// the run holds reaches the page through the module and textContent, never as markup.
+// The page's own script: hands the run to the WebAssembly module (AnsintroPage, above it in the
+// same <script>), keeps the clock, and copies the module's pixels to the canvas. Everything up
+// to the first picture happens in one synchronous step, so the page is ready when it has loaded.
+// Everything the run holds reaches the page through the module and textContent, never as markup.
 "use strict";
 (async () => {
-  const RUN = "@ANSINTRO_RUN@";  // base64 of the zlib-compressed block of web/page_data.h
+  const scriptStart = performance.now();
+  const RUN = "@ANSINTRO_RUN@";  // base64 of the block of web/page_data.h, in zlib's format
   const $ = (id) => document.getElementById(id);
   const status = (text) => { $("status").textContent = text; };
   const query = new URLSearchParams(location.search);
@@ -13,15 +15,13 @@
   let M;
   try {
     M = AnsintroPage();
-    const packed = Uint8Array.from(atob(RUN), (c) => c.charCodeAt(0));
-    const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate"));
-    const run = new Uint8Array(await new Response(unpacked).arrayBuffer());
-    const at = M._page_input(run.length);
-    M.HEAPU8.set(run, at);  // after the call: it may have grown the memory
+    const text = atob(RUN);
+    const at = M._page_input(text.length);
+    const heap = M.HEAPU8;  // after the call: it may have grown the memory
+    for (let i = 0; i < text.length; i++) heap[at + i] = text.charCodeAt(i);
     if (!M._page_open()) throw new Error("the run data in this page is damaged");
   } catch (e) {
-    status("This page cannot play here: " + e.message +
-           ". It needs a browser with WebAssembly and DecompressionStream.");
+    status("This page cannot play here: " + e.message + ". It needs a browser with WebAssembly.");
     return;
   }
 
@@ -64,13 +64,17 @@
     $("credits").append(dt, dd);
   }
   const exeName = textAt(M._page_exe_name());
-  const exe = new Blob([M.HEAPU8.slice(M._page_exe(), M._page_exe() + M._page_exe_size())],
-                       { type: "application/octet-stream" });
   $("name").textContent = exeName;
   document.title = exeName + (M._page_credit_count() ? " · " + textAt(M._page_credit(0, 0)) : "");
   $("save").textContent = "save " + exeName;
   $("save").download = exeName;
-  $("save").href = URL.createObjectURL(exe);
+  // The link's file is made once the first picture is up: it is not needed before.
+  const exe = new Promise((resolve) => setTimeout(() => {
+    const blob = new Blob([M.HEAPU8.slice(M._page_exe(), M._page_exe() + M._page_exe_size())],
+                          { type: "application/octet-stream" });
+    $("save").href = URL.createObjectURL(blob);
+    resolve(blob);
+  }, 0));
 
   const canvas = $("screen");
   const context = canvas.getContext("2d");
@@ -93,13 +97,16 @@
     canvas.style.height = (scale * height / ratio) + "px";
   };
 
+  // While the page opens, settings are gathered and the picture drawn once at the end.
+  let opening = true;
   const draw = () => {
+    if (opening) return;
     if (M._page_draw(view.nine ? 1 : 0)) {
       const width = M._page_width(), height = M._page_height();
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
-        fit();
+        requestAnimationFrame(fit);  // the scale needs the layout: not in this step
       }
       const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, M._page_pixels(), width * height * 4);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
@@ -121,6 +128,7 @@
     return parts.join("&");
   };
   const remember = () => {
+    if (opening) return;  // the address already says it
     try { history.replaceState(null, "", "#" + hashOf()); } catch (e) { /* some file:// pages refuse */ }
   };
 
@@ -166,7 +174,7 @@
     $("nine").checked = nine;
     $("aspect").checked = aspect;
     draw();
-    fit();
+    if (!opening) fit();
     remember();
   };
   const fullScreen = () => {
@@ -210,12 +218,16 @@
   else if (recorded === defaultSpeed) setSpeed("default");
   else if (recordedBaud !== undefined) setSpeed("baud=" + recordedBaud);
   else setSpeed("cps", recorded);
-  const opening = M._page_opening_look();
+  const openingLook = M._page_opening_look();
   if ([...asked.keys()].length) setLook(asked.has("9px"), asked.has("aspect"));
-  else setLook((opening & 1) !== 0, (opening & 2) !== 0);
+  else setLook((openingLook & 1) !== 0, (openingLook & 2) !== 0);
   const openAt = Number(asked.get("t"));
+  opening = false;
   seek(asked.has("t") && Number.isFinite(openAt) ? openAt : 0);
+  requestAnimationFrame(fit);
+  // From the start of loading, and from the start of this script, to the first picture.
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
+  document.documentElement.dataset.scriptMs = (performance.now() - scriptStart).toFixed(1);
 
   // Test entries, read back with --dump-dom: ?seek=a,b,c moves through those moments; ?dump
   // writes the canvas's pixels (after each of those moments, or once), the bytes the save link
@@ -230,12 +242,12 @@
     dumpPicture();
   }
   if (query.has("bench")) {
+    // Forward through the run as playing goes, each moment a new picture.
     const frames = Math.max(1, Number(query.get("bench")) || 1);
     let worst = 0;
     const start = performance.now();
     for (let i = 0; i < frames; i++) {
       const before = performance.now();
-      view.nine = i % 2 === 1;  // a change of columns forces a whole new picture
       seek(duration() * i / frames);
       worst = Math.max(worst, performance.now() - before);
     }
@@ -243,7 +255,7 @@
     $("dump").textContent += "frame-ms " + mean.toFixed(3) + " worst-ms " + worst.toFixed(3) + "\n";
   }
   if (query.has("dump")) {
-    const bytes = new Uint8Array(await exe.arrayBuffer());
+    const bytes = new Uint8Array(await (await exe).arrayBuffer());
     let binary = "";
     for (const b of bytes) binary += String.fromCharCode(b);
     $("dump").textContent += "exe " + $("save").download + " " +

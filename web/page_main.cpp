@@ -13,6 +13,7 @@
 
 #include "player/recording.h"
 #include "render/raster.h"
+#include "web/inflate.h"
 #include "web/page_data.h"
 
 namespace {
@@ -29,7 +30,10 @@ struct Page {
   bool drawn_nine = false;
 };
 
-std::vector<std::uint8_t> input;  // the unpacked block, written by the script
+// The packed block can unpack to at most this much: far more than any run holds.
+constexpr std::size_t kMaxUnpacked = 256u << 20;
+
+std::vector<std::uint8_t> input;  // the packed block, written by the script
 std::unique_ptr<Page> page;       // the Playback points into its data: never moved
 
 void restart() {
@@ -41,16 +45,18 @@ void restart() {
 
 extern "C" {
 
-// Room for the unpacked block; the script copies it there, then calls page_open.
+// Room for the packed block (zlib's format); the script copies it there, then calls page_open.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* page_input(std::size_t size) {
   input.assign(size, 0);
   return input.data();
 }
 
-// 1 when the block is whole and the page is ready to play from 0 s.
+// 1 when the block unpacks whole and the page is ready to play from 0 s.
 EMSCRIPTEN_KEEPALIVE int page_open() {
-  std::optional<web::PageData> data = web::decode_page_data(input);
+  const std::optional<std::vector<std::uint8_t>> unpacked = web::inflate_zlib(input, kMaxUnpacked);
   std::vector<std::uint8_t>().swap(input);
+  if (!unpacked) return 0;
+  std::optional<web::PageData> data = web::decode_page_data(*unpacked);
   if (!data) return 0;
   page = std::make_unique<Page>();
   page->data = std::move(*data);

@@ -4,7 +4,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure play test bench gif dosbox install clean
+.PHONY: all deps configure play test bench gif web dosbox install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +28,11 @@ bench: all
 gif: all
 	@mkdir -p docs
 	$(BUILD)/ansintro render $(BUILD)/INTRO.EXE -o docs/intro.gif --loop --hold 6
+
+# docs/index.html, linked from README.md beside the GIF: the intro on a web page that plays it.
+web: all
+	@mkdir -p docs
+	$(BUILD)/ansintro render $(BUILD)/INTRO.EXE -o docs/index.html
 
 # INTRO.EXE in a real DOS, in a window. DOSBox's console writes the whole INT 21h/09h string
 # in one step of no emulated time, so the animation itself never shows there.

@@ -46,6 +46,7 @@ struct Hooks {
 enum class State { ready, exited, stopped };
 
 inline constexpr std::uint16_t kPspSegment = 0x0100;
+inline constexpr std::uint32_t kTextScreenAddress = 0xB8000;  // mode 3: 80 x 25 cells of glyph, attribute
 inline constexpr std::uint64_t kDefaultBudget = 100'000'000;  // instructions before a runaway stop
 
 class Machine {
@@ -77,7 +78,7 @@ class Machine {
   std::uint16_t load_segment() const;         // where the load module starts (PSP + 10h)
 
   Dac& dac();
-  std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at 0xB8000
+  std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at kTextScreenAddress
 
   struct Impl;  // the harness's inner state (emu/machine_impl.h)
 

@@ -47,7 +47,7 @@ StartupRun run_program(const std::vector<std::uint8_t>& exe) {
   EXPECT_EQ(run.state, emu::State::exited) << m.stop_message();
   run.exit_code = m.exit_code();
   run.dac_after = m.dac();
-  auto screen = m.memory().subspan(0xB8000, 80 * 25 * 2);
+  auto screen = m.memory().subspan(emu::kTextScreenAddress, 80 * 25 * 2);
   run.screen_after.assign(screen.begin(), screen.end());
   return run;
 }

@@ -8,6 +8,7 @@
 #include "emu/dac.h"
 #include "emu/machine_impl.h"
 #include "emu/mz.h"
+#include "io/error.h"
 
 namespace emu {
 namespace {
@@ -177,8 +178,8 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   const std::size_t needed = mz.image.size() + static_cast<std::size_t>(mz.min_extra_paragraphs) * 16;
   const std::size_t available = (static_cast<std::size_t>(kTopOfMemorySegment) << 4) - load_address;
   if (needed > available) {
-    throw LoadError(name + ": needs " + std::to_string(needed) + " bytes of memory, DOS has " +
-                    std::to_string(available) + " free");
+    throw io::file_problem(name, "needs " + std::to_string(needed) + " bytes of memory, DOS has " +
+                                     std::to_string(available) + " free");
   }
 
   std::fill(m.memory.begin(), m.memory.end(), 0);

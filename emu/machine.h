@@ -8,18 +8,12 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "emu/dac.h"
 
 namespace emu {
-
-// A problem with the executable file itself; what() names the file and the problem.
-struct LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 struct PortAccess {
   std::uint16_t port;
@@ -58,7 +52,8 @@ class Machine {
 
   // Loads an MZ image as DOS would: PSP at segment kPspSegment, the load module right after
   // it, relocations applied, CS:IP and SS:SP from the header, DS = ES = PSP. The screen is the
-  // mode 3 text screen and the DAC holds default_dac(). Throws LoadError.
+  // mode 3 text screen and the DAC holds default_dac(). Throws io::Error (exit 2) naming
+  // `name` when the file is no executable DOS could load.
   void load(std::span<const std::uint8_t> exe, const std::string& name);
 
   // Runs at most max_instructions; returns the state afterwards.
@@ -85,7 +80,5 @@ class Machine {
  private:
   std::unique_ptr<Impl> impl_;
 };
-
-std::vector<std::uint8_t> read_file(const std::string& path);  // throws LoadError
 
 }  // namespace emu

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 
 namespace {
@@ -87,7 +88,7 @@ void expect_startup_sequence(const std::vector<std::uint8_t>& exe) {
 }
 
 TEST(Startup, BuiltIntroRunsTheSequenceInOrder) {
-  expect_startup_sequence(emu::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
+  expect_startup_sequence(io::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
 }
 
 // The data segment may be full: 65,535 stream bytes and the end mark.

@@ -12,17 +12,18 @@ namespace {
 
 TEST(IoError, SaysThePlaceAsFarAsItIsKnown) {
   struct Case {
-    io::Place place;
-    std::string said;
+    const char* file;
+    int row, column;
+    const char* said;
   };
   const Case cases[] = {
-      {{"logo.ans", 12, 5}, "logo.ans: row 12, column 5: a rule"},
-      {{"logo.ans", 25}, "logo.ans: row 25: a rule"},
-      {{"logo.ans"}, "logo.ans: a rule"},
-      {{}, "a rule"},
+      {"logo.ans", 12, 5, "logo.ans: row 12, column 5: a rule"},
+      {"logo.ans", 25, 0, "logo.ans: row 25: a rule"},
+      {"logo.ans", 0, 0, "logo.ans: a rule"},
+      {"", 0, 0, "a rule"},
   };
   for (const Case& c : cases) {
-    const io::Error error(io::kExitRuleBroken, c.place, "a rule");
+    const io::Error error(io::kExitRuleBroken, {c.file, c.row, c.column}, "a rule");
     EXPECT_EQ(std::string(error.what()), c.said);
     EXPECT_EQ(error.exit_code(), io::kExitRuleBroken);
     EXPECT_EQ(error.rule(), "a rule");

@@ -4,25 +4,23 @@
 
 #include <CLI/CLI.hpp>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <span>
-#include <string>
 
-#include "player/recording.h"
+#include "timeline/recording.h"
 
 namespace cli {
 
 // The serial line speeds --baud takes, bits a second; a byte takes kBitsPerByte of them on the
-// line (start bit, 8 data bits, stop bit).
+// line (start bit, 8 data bits, stop bit). The web page's speed menu shows the same list.
 std::span<const int> baud_rates();
 inline constexpr int kBitsPerByte = 10;
 
 struct ClockFlags {
   std::optional<int> baud;
   std::optional<double> cps;
-  double ips = player::kDefaultCpu.instructions_per_second;
-  double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
+  double ips = timeline::kDefaultCpu.instructions_per_second;
+  double port_us = timeline::kDefaultCpu.port_access_seconds * 1e6;
 };
 
 // A number from `low` to `high` (above `low` when `above_low`), said plainly when it is not.
@@ -31,15 +29,12 @@ struct ClockFlags {
 inline constexpr double kMaxNumber = std::numeric_limits<double>::max();
 CLI::Validator number_in(double low, double high, bool above_low = false);
 
-// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`.
+// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`. A --baud that
+// is not on the serial line menu is refused while the command line is parsed, with an
+// io::Error (exit 2).
 void add_clock_flags(CLI::App& command, ClockFlags& flags);
 
-// The clock the flags ask for, with the start screen's command line for `exe_path`.
-// Returns an empty optional and sets `problem` when --baud names no serial line speed.
-std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
-                                             std::string& problem);
-
-// "C:\>INTRO" for .../INTRO.EXE: what DOS shows when the program was typed at the prompt.
-std::string command_line_of(const std::string& exe_path);
+// The clock the flags ask for.
+timeline::ClockOptions clock_of(const ClockFlags& flags);
 
 }  // namespace cli

@@ -4,22 +4,28 @@
 
 #include "art/sauce.h"
 #include "cli/clock_options.h"
-#include "emu/machine.h"
+#include "io/error.h"
+#include "io/read_file.h"
 #include "stream/builtin_pictures.h"
 #include "web/page_writer.h"
 
 namespace cli {
 namespace {
 
+// A picture named only for its credit cannot be read: to render, that is a file problem (exit 2).
 web::Credit credit_from(const std::string& path, std::span<const std::uint8_t> builtin, const std::string& builtin_name) {
-  if (path.empty()) return web::credit_of(art::split_sauce(builtin, builtin_name).sauce);
-  const std::vector<std::uint8_t> bytes = emu::read_file(path);
-  return web::credit_of(art::split_sauce(bytes, path).sauce);
+  try {
+    if (path.empty()) return web::credit_of(art::split_sauce(builtin, builtin_name).sauce);
+    const std::vector<std::uint8_t> bytes = io::read_file(path);
+    return web::credit_of(art::split_sauce(bytes, path).sauce);
+  } catch (const io::Error& e) {
+    throw io::Error(io::kExitCannotRun, e.place(), e.rule());
+  }
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> render_page(const player::Recording& recording, std::span<const std::uint8_t> exe,
+std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
                                       const std::string& exe_path, const render::Look& look,
                                       const PageCredits& credits) {
   web::PageData data;
@@ -29,7 +35,7 @@ std::vector<std::uint8_t> render_page(const player::Recording& recording, std::s
   const std::span<const int> bauds = baud_rates();
   data.baud_rates.assign(bauds.begin(), bauds.end());
   data.bits_per_byte = kBitsPerByte;
-  data.default_bytes_per_second = player::kDefaultBytesPerSecond;
+  data.default_bytes_per_second = timeline::kDefaultBytesPerSecond;
   data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),
                   credit_from(credits.board_path, stream::builtin_board(), "board.ans (built in)")};
   data.exe_name = std::filesystem::path(exe_path).filename().string();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "player/recording.h"
+#include "timeline/recording.h"
 #include "render/animation.h"
 
 namespace cli {
@@ -17,8 +17,8 @@ struct PageCredits {
   std::string logo_path, board_path;
 };
 
-// The page's bytes. Throws web::PageError, emu::LoadError or art::ArtError.
-std::vector<std::uint8_t> render_page(const player::Recording& recording, std::span<const std::uint8_t> exe,
+// The page's bytes. Throws io::Error (exit 2).
+std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
                                       const std::string& exe_path, const render::Look& look,
                                       const PageCredits& credits);
 

@@ -16,7 +16,7 @@ bool repeats_eighth_column(std::uint8_t glyph) { return glyph >= 0xC0 && glyph <
 
 Palette palette_of(const emu::Dac& dac) {
   Palette palette;
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = player::rgb_of_colour(dac, colour);
+  for (int colour = 0; colour < 16; ++colour) palette[colour] = timeline::rgb_of_colour(dac, colour);
   return palette;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "stream/executable.h"
+#include "timeline/record.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
 #include "web/sha256.h"
@@ -19,9 +20,9 @@ web::PageData sample() {
   const std::string text = "\x1b[2J\x1b[1;33mHello\x1b[0m\r\n";
   const std::vector<std::uint8_t> exe = stream::link_executable(std::vector<std::uint8_t>(text.begin(), text.end()));
   web::PageData data;
-  player::ClockOptions clock;
+  timeline::ClockOptions clock;
   clock.bytes_per_second = 1234.5;
-  data.recording = player::record(exe, "HELLO.EXE", clock);
+  data.recording = timeline::record(exe, "HELLO.EXE", clock);
   for (int g = 0; g < 256; ++g)
     for (int line = 0; line < render::kGlyphHeight; ++line) data.glyphs[g][line] = static_cast<std::uint8_t>(g ^ line);
   data.opens_with = {.nine_pixel_columns = true, .aspect = false};
@@ -38,8 +39,8 @@ TEST(PageData, ReadsBackAsWritten) {
   ASSERT_GE(data.recording.palette.size(), 2u);  // the start palette and the mode set's
   const std::optional<web::PageData> back = web::decode_page_data(web::encode_page_data(data));
   ASSERT_TRUE(back);
-  const player::Recording& a = data.recording;
-  const player::Recording& b = back->recording;
+  const timeline::Recording& a = data.recording;
+  const timeline::Recording& b = back->recording;
   EXPECT_EQ(b.start_screen, a.start_screen);
   EXPECT_EQ(b.start_cursor, a.start_cursor);
   ASSERT_EQ(b.palette.size(), a.palette.size());

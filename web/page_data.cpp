@@ -1,5 +1,6 @@
 #include "web/page_data.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace web {
@@ -90,7 +91,7 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   Writer w{out};
   w.u32(kVersion);
 
-  const player::Recording& r = data.recording;
+  const timeline::Recording& r = data.recording;
   for (const auto& row : r.start_screen)
     for (const console::Cell& cell : row) {
       w.u8(cell.glyph);
@@ -100,7 +101,7 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   w.u8(static_cast<std::uint8_t>(r.start_cursor.col));
   w.u32(static_cast<std::uint32_t>(r.palette.size()));
   std::array<std::uint8_t, kDacBytes> previous{};
-  for (const player::DacSnapshot& snapshot : r.palette) {
+  for (const timeline::DacSnapshot& snapshot : r.palette) {
     w.f64(snapshot.time);
     w.u8(snapshot.dac.eight_bit ? 1 : 0);
     for (std::size_t i = 0; i < kDacBytes; ++i) {
@@ -138,7 +139,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   if (in.u32() != kVersion) return std::nullopt;
 
   PageData data;
-  player::Recording& r = data.recording;
+  timeline::Recording& r = data.recording;
   for (auto& row : r.start_screen)
     for (console::Cell& cell : row) {
       cell.glyph = in.u8();
@@ -149,7 +150,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   const std::uint32_t snapshots = in.count(8 + 1 + kDacBytes);
   r.palette.resize(snapshots);
   std::array<std::uint8_t, kDacBytes> previous{};
-  for (player::DacSnapshot& snapshot : r.palette) {
+  for (timeline::DacSnapshot& snapshot : r.palette) {
     snapshot.time = in.f64();
     snapshot.dac.eight_bit = in.u8() != 0;
     for (std::size_t i = 0; i < kDacBytes; ++i) {
@@ -160,7 +161,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   r.stream_start = in.f64();
   const auto output = in.bytes();
   r.output.assign(output.begin(), output.end());
-  r.bytes_per_second = in.f64();
+  const double bytes_per_second = in.f64();
   r.exit_code = static_cast<int>(in.u32());
 
   for (render::Glyph& glyph : data.glyphs)
@@ -181,8 +182,9 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   const auto exe = in.bytes();
   data.exe.assign(exe.begin(), exe.end());
   if (!in.ok || in.at != bytes.size()) return std::nullopt;
-  // Playback divides by the speed and counts on a palette at time 0.
-  if (!(r.bytes_per_second > 0) || r.palette.empty()) return std::nullopt;
+  // A speed must be finite and above 0; playback counts on a palette at time 0.
+  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second) || r.palette.empty()) return std::nullopt;
+  r.bytes_per_second = bytes_per_second;
   return data;
 }
 

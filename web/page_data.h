@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "player/recording.h"
+#include "timeline/recording.h"
 #include "render/font.h"
 #include "render/raster.h"
 
@@ -29,7 +29,7 @@ struct Credit {
 };
 
 struct PageData {
-  player::Recording recording;
+  timeline::Recording recording;
   std::array<render::Glyph, 256> glyphs{};   // the renderer's glyph for each CP437 byte
   render::RasterOptions opens_with;          // the look the page opens in (--9px, --aspect)
   std::vector<int> baud_rates;               // the --baud menu, bits a second

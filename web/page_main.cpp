@@ -5,13 +5,15 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "player/recording.h"
+#include "timeline/playback.h"
+#include "timeline/recording.h"
 #include "render/raster.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
@@ -20,7 +22,7 @@ namespace {
 
 struct Page {
   web::PageData data;
-  player::Playback playback;
+  timeline::Playback playback;
   render::Image image;
   std::vector<std::uint8_t> rgba;
   // What the pixels show, so an unchanged moment is not drawn again.
@@ -37,7 +39,7 @@ std::vector<std::uint8_t> input;  // the packed block, written by the script
 std::unique_ptr<Page> page;       // the Playback points into its data: never moved
 
 void restart() {
-  page->playback = player::start_playback(page->data.recording);
+  page->playback = timeline::start_playback(page->data.recording);
   page->drawn_bytes = std::numeric_limits<std::size_t>::max();
 }
 
@@ -66,7 +68,7 @@ EMSCRIPTEN_KEEPALIVE int page_open() {
 
 // The console's speed; the start screen and the fade keep their times, as with --cps.
 EMSCRIPTEN_KEEPALIVE void page_set_speed(double bytes_per_second) {
-  if (!(bytes_per_second > 0) || bytes_per_second > std::numeric_limits<double>::max()) return;
+  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second)) return;  // would throw: checked first
   page->data.recording.bytes_per_second = bytes_per_second;
   restart();
 }
@@ -79,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE double page_duration() { return page->data.recording.durati
 EMSCRIPTEN_KEEPALIVE void page_seek(double seconds) {
   const double t = std::clamp(seconds, 0.0, page->data.recording.duration());
   if (t < page->playback.time) restart();
-  player::advance_to(page->playback, t);
+  timeline::advance_to(page->playback, t);
 }
 
 EMSCRIPTEN_KEEPALIVE double page_bytes_shown() { return static_cast<double>(page->playback.bytes_fed); }
@@ -88,12 +90,12 @@ EMSCRIPTEN_KEEPALIVE double page_bytes_total() { return static_cast<double>(page
 // Draws the moment into the RGBA buffer with 8- or 9-pixel columns. Returns 1 when the pixels
 // changed since the last call, 0 when they already show it.
 EMSCRIPTEN_KEEPALIVE int page_draw(int nine_pixel_columns) {
-  const player::Playback& p = page->playback;
+  const timeline::Playback& p = page->playback;
   const bool nine = nine_pixel_columns != 0;
   if (p.bytes_fed == page->drawn_bytes && p.palette_index == page->drawn_palette &&
       p.now.text_visible == page->drawn_text && nine == page->drawn_nine)
     return 0;
-  render::rasterize(player::visible_screen(p), page->data.glyphs, {.nine_pixel_columns = nine}, page->image);
+  render::rasterize(timeline::visible_screen(p), page->data.glyphs, {.nine_pixel_columns = nine}, page->image);
   const render::Palette palette = render::palette_of(p.now.dac);
   page->rgba.resize(page->image.pixels.size() * 4);
   std::uint8_t* out = page->rgba.data();

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "player/cp437.h"
+#include "io/error.h"
+#include "timeline/cp437.h"
 #include "web/sha256.h"
 
 namespace web {
@@ -35,7 +36,7 @@ std::vector<std::uint8_t> compress(std::span<const std::uint8_t> bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::vector<std::uint8_t> out(size);
   if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
-    throw PageError("cannot compress the run data");
+    throw io::Error(io::kExitCannotRun, {}, "cannot compress the run data");
   out.resize(size);
   return out;
 }
@@ -44,7 +45,7 @@ std::vector<std::uint8_t> compress(std::span<const std::uint8_t> bytes) {
 std::string replace_mark(std::string_view text, std::string_view mark, std::string_view with) {
   const std::size_t at = text.find(mark);
   if (at == std::string_view::npos || text.find(mark, at + 1) != std::string_view::npos)
-    throw PageError("the page template does not hold " + std::string(mark) + " once");
+    throw io::Error(io::kExitCannotRun, {}, "the page template does not hold " + std::string(mark) + " once");
   std::string out(text.substr(0, at));
   out += with;
   out += text.substr(at + mark.size());
@@ -67,7 +68,7 @@ bool safe_in_script(std::string_view text) {
 
 std::string utf8_of_cp437(const std::string& text) {
   std::string out;
-  for (const char c : text) player::append_utf8(out, player::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  for (const char c : text) timeline::append_utf8(out, timeline::unicode_of_cp437(static_cast<std::uint8_t>(c)));
   return out;
 }
 
@@ -80,13 +81,13 @@ Credit credit_of(const std::optional<art::Sauce>& sauce) {
 
 std::string write_page(const PageData& data) {
   if (page_module().empty())
-    throw PageError("this ansintro was built without emscripten, so it cannot write web pages "
+    throw io::Error(io::kExitCannotRun, {}, "this ansintro was built without emscripten, so it cannot write web pages "
                     "(scripts/install-deps.sh installs it; then build again)");
   const std::string run = base64(compress(encode_page_data(data)));
   std::string script(page_module());
   script += '\n';
   script += replace_mark(page_script(), kRunMark, run);
-  if (!safe_in_script(script)) throw PageError("the page's script holds </script or <!--");
+  if (!safe_in_script(script)) throw io::Error(io::kExitCannotRun, {}, "the page's script holds </script or <!--");
 
   const std::string_view html = page_template();
   const std::size_t style_at = html.find("<style>") + 7;

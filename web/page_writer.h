@@ -3,7 +3,6 @@
 // and the run itself as compressed base64 data.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,11 +10,6 @@
 #include "web/page_data.h"
 
 namespace web {
-
-// The page cannot be written; what() says why.
-struct PageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // The parts built into ansintro (web/CMakeLists.txt). page_module() is empty when ansintro was
 // built without emscripten.
@@ -27,7 +21,7 @@ std::string_view page_module();
 Credit credit_of(const std::optional<art::Sauce>& sauce);
 
 // The page's HTML. Its Content-Security-Policy allows no network access, and no script or
-// style but the page's own, named by their SHA-256. Throws PageError.
+// style but the page's own, named by their SHA-256. Throws io::Error (exit 2, no file named).
 std::string write_page(const PageData& data);
 
 }  // namespace web

@@ -13,7 +13,8 @@ namespace cli {
 namespace {
 
 // A picture named only for its credit cannot be read: to render, that is a file problem (exit 2).
-web::Credit credit_from(const std::string& path, std::span<const std::uint8_t> builtin, const std::string& builtin_name) {
+web::Credit credit_from(const std::string& path, std::span<const std::uint8_t> builtin,
+                        const std::string& builtin_name) {
   try {
     if (path.empty()) return web::credit_of(art::split_sauce(builtin, builtin_name).sauce);
     const std::vector<std::uint8_t> bytes = io::read_file(path);

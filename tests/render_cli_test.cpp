@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/render_decode.h"
@@ -70,6 +71,31 @@ TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
   std::getline(in, event);
   EXPECT_EQ(header.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0u) << header;
   EXPECT_EQ(event.rfind("[0.", 0), 0u) << event;
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
+// The page carries everything: one script, no address to fetch, a policy that allows no
+// network; and the same run gives the same bytes. (tests/web_page_test.cpp plays it.)
+TEST_F(RenderCommand, WritesASelfContainedReproduciblePage) {
+#ifndef ANSINTRO_WEB_PAGES
+  GTEST_SKIP() << "this ansintro was built without emscripten and writes no pages";
+#endif
+  const std::string page = folder_ + "/intro.html", again = folder_ + "/again.html";
+  CommandResult run = ansintro("render " + kExe + " -o " + page + " --cps 9000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(ansintro("render " + kExe + " -o " + again + " --cps 9000").exit_code, 0);
+  std::ifstream in(page, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in_again(again, std::ios::binary);
+  EXPECT_TRUE(html == std::string((std::istreambuf_iterator<char>(in_again)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(html.rfind("<!doctype html>", 0), 0u);
+  EXPECT_NE(html.find("content=\"default-src 'none'; script-src 'sha256-"), std::string::npos);
+  std::size_t scripts = 0;
+  for (std::size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) ++scripts;
+  EXPECT_EQ(scripts, 1u);
+  EXPECT_EQ(html.find("http://"), std::string::npos);
+  EXPECT_EQ(html.find("https://"), std::string::npos);
+  EXPECT_LT(html.size(), 160u * 1024) << "the size goal, with the program inside";
   EXPECT_EQ(leftovers(folder_), 0);
 }
 

@@ -135,8 +135,8 @@ TEST(WebPageSafety, AHostileStreamStaysInertAndThePageAsksNothingOfTheNetwork) {
   const std::vector<std::uint8_t> exe = stream::link_executable(std::vector<std::uint8_t>(text.begin(), text.end()));
   render_test::write_bytes(folder / "HOSTILE.EXE", exe);
   test_shell::write_file(folder / "logo.ans", picture_titled("<img src=x onerror=alert(1)>"));
-  const test_shell::Outcome built = ansintro(
-      {"render", folder / "HOSTILE.EXE", "-o", folder / "hostile.html", "--cps", "5000", "--logo", folder / "logo.ans"});
+  const test_shell::Outcome built = ansintro({"render", folder / "HOSTILE.EXE", "-o", folder / "hostile.html", "--cps",
+                                              "5000", "--logo", folder / "logo.ans"});
   ASSERT_EQ(built.exit_code, 0) << built.err;
   const std::string html = test_shell::read_file(folder / "hostile.html");
   EXPECT_EQ(html.find("pwned"), std::string::npos) << "the stream is carried only as compressed data";
@@ -160,7 +160,8 @@ TEST(WebPageSafety, AHostileStreamStaysInertAndThePageAsksNothingOfTheNetwork) {
   // Every request in the network log is the browser's own; the same log shows a page's request
   // when a page makes one, so the check can see what it looks for.
   const std::vector<std::string> initiators = web_test::request_initiators(run.net_log);
-  EXPECT_TRUE(std::all_of(initiators.begin(), initiators.end(), [](const std::string& i) { return i == "not an origin"; }));
+  const auto browsers_own = [](const std::string& initiator) { return initiator == "not an origin"; };
+  EXPECT_TRUE(std::all_of(initiators.begin(), initiators.end(), browsers_own));
   test_shell::write_file(folder / "probe.html", "<!doctype html><img src=\"http://127.0.0.1:9/probe.png\">");
   const web_test::PageRun probe = web_test::open_page(web_test::file_url(folder / "probe.html", ""), true);
   const std::vector<std::string> probe_initiators = web_test::request_initiators(probe.net_log);

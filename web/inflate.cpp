@@ -11,17 +11,18 @@ constexpr int kLiteralCodes = 288;   // 0-255 bytes, 256 end of block, 257-285 l
 constexpr int kDistanceCodes = 30;
 
 // Lengths and distances: a base and a number of extra bits for each code.
-constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                         33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                         1025, 1537, 2049, 3073, 4097, 6145,  8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<std::uint16_t, 29> kLengthBase = {
+    3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> kLengthExtra = {
+    0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> kDistanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra = {
+    0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a dynamic block lists the code lengths of its code-length code.
-constexpr std::array<std::uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<std::uint8_t, 19> kCodeLengthOrder = {
+    16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // Bits are taken from each byte's lowest bit up. A read past the end sets `ok` false and
 // gives zeros, so callers check once per symbol or block.
@@ -144,7 +145,8 @@ struct Inflater {
     const unsigned length = in.in[in.at] | in.in[in.at + 1] << 8;
     const unsigned complement = in.in[in.at + 2] | in.in[in.at + 3] << 8;
     in.at += 4;
-    if ((length ^ 0xFFFF) != complement || in.in.size() - in.at < length || max_size - out.size() < length) return false;
+    if ((length ^ 0xFFFF) != complement) return false;
+    if (in.in.size() - in.at < length || max_size - out.size() < length) return false;
     out.insert(out.end(), in.in.begin() + static_cast<std::ptrdiff_t>(in.at),
                in.in.begin() + static_cast<std::ptrdiff_t>(in.at + length));
     in.at += length;
@@ -260,8 +262,8 @@ std::optional<std::vector<std::uint8_t>> inflate_zlib(std::span<const std::uint8
     if (!ok || !inflater.in.ok) return std::nullopt;
   }
   const auto trailer = packed.last(4);
-  const std::uint32_t expected = static_cast<std::uint32_t>(trailer[0]) << 24 | static_cast<std::uint32_t>(trailer[1]) << 16 |
-                                 static_cast<std::uint32_t>(trailer[2]) << 8 | trailer[3];
+  std::uint32_t expected = 0;
+  for (const std::uint8_t byte : trailer) expected = expected << 8 | byte;  // big-endian
   if (inflater.in.at != packed.size() - 4 || adler32(inflater.out) != expected) return std::nullopt;
   return std::move(inflater.out);
 }

@@ -1,7 +1,8 @@
 // The page's own script: hands the run to the WebAssembly module (AnsintroPage, above it in the
-// same <script>), keeps the clock, and copies the module's pixels to the canvas. Everything up
-// to the first picture happens in one synchronous step, so the page is ready when it has loaded.
-// Everything the run holds reaches the page through the module and textContent, never as markup.
+// same script element), keeps the clock, and copies the module's pixels to the canvas.
+// Everything up to the first picture happens in one synchronous step, so the page is ready when
+// it has loaded. Everything the run holds reaches the page through the module and textContent,
+// never as markup.
 "use strict";
 (async () => {
   const scriptStart = performance.now();

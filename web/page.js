@@ -183,15 +183,16 @@
     else if ($("stage").requestFullscreen) $("stage").requestFullscreen();
   };
 
-  $("play").onclick = () => setPlaying(!view.playing);
-  $("restart").onclick = () => { seek(0); setPlaying(true); };
+  // A clicked button gives the focus back, so that space then plays or pauses, not clicks it again.
+  $("play").onclick = (e) => { e.currentTarget.blur(); setPlaying(!view.playing); };
+  $("restart").onclick = (e) => { e.currentTarget.blur(); seek(0); setPlaying(true); };
   $("seek").oninput = () => seek(Number($("seek").value));
   $("seek").onchange = remember;
   speedMenu.onchange = () => setSpeed(speedMenu.value);
   $("cps").onchange = () => setSpeed("cps", $("cps").value);
   $("nine").onchange = () => setLook($("nine").checked, view.aspect);
   $("aspect").onchange = () => setLook(view.nine, $("aspect").checked);
-  $("full").onclick = fullScreen;
+  $("full").onclick = (e) => { e.currentTarget.blur(); fullScreen(); };
   window.onresize = fit;
   document.onfullscreenchange = fit;
   document.onkeydown = (e) => {

@@ -14,6 +14,7 @@
 #include "emu/machine.h"
 #include "stream/builtin_pictures.h"
 #include "stream/executable.h"
+#include "stream/picture_rules.h"
 #include "stream/scenes.h"
 
 namespace cli {
@@ -68,15 +69,7 @@ Formed form_stream(const BuildOptions& o) {
     out.phase_sizes.emplace_back(phases[i].name, formed.phase_ends[i] - start);
     start = formed.phase_ends[i];
   }
-  if (out.stream.size() > stream::kMaxStreamBytes) {
-    throw Failure{kExitRuleBroken,
-                  "the stream formed from " + logo.name + " and " + board.name + " is " +
-                      grouped(out.stream.size()) + " bytes, " +
-                      grouped(out.stream.size() - stream::kMaxStreamBytes) +
-                      " over the limit of " + grouped(stream::kMaxStreamBytes) +
-                      " (stream and end mark share one 64 KiB segment); fewer picture cells "
-                      "or fewer colour changes make it smaller"};
-  }
+  stream::check_size_budget(out.stream.size(), logo, board);  // throws ArtError
   // Whatever the pictures hold, the stream must replay cleanly on the strict console.
   const console::CheckReport report = console::check_stream(out.stream, 1);
   if (!report.clean()) {

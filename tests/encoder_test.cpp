@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "stream/encoder.h"
 #include "stream/sgr.h"
 
@@ -142,11 +144,51 @@ TEST(Encoder, SgrTransitions) {
   }
 }
 
-// Over every pair of attributes: the SGR reaches its target, keeps the order 0, 1, foreground,
-// background with each at most once, and starts with 0 exactly when bit 3 must go off (or
-// nothing is known).
+std::string sgr_bytes(const std::vector<int>& params) {
+  std::string bytes = "\x1b[";
+  for (std::size_t i = 0; i < params.size(); ++i)
+    bytes += (i ? ";" : "") + std::to_string(params[i]);
+  return bytes + "m";
+}
+
+// The attribute a strict console holds after `bytes`, starting from `start`; unset when the
+// console refuses them (an unknown parameter, or parameters out of order or repeated).
+std::optional<std::uint8_t> console_after(std::uint8_t start, const std::string& bytes) {
+  console::Console c;
+  c.attr = start;
+  console::feed(c, bytes);
+  if (!c.violations.empty()) return std::nullopt;
+  return c.attr;
+}
+
+// The SGR parameter lists without 0 that a strict console takes: 1, a foreground, a background,
+// each optional, at least one.
+std::vector<std::vector<int>> sgrs_without_reset() {
+  std::vector<std::vector<int>> all;
+  for (int bold = 0; bold <= 1; ++bold)
+    for (int fg = 29; fg <= 37; ++fg)
+      for (int bg = 39; bg <= 47; ++bg) {
+        std::vector<int> p;
+        if (bold) p.push_back(1);
+        if (fg >= 30) p.push_back(fg);
+        if (bg >= 40) p.push_back(bg);
+        if (!p.empty()) all.push_back(p);
+      }
+  return all;
+}
+
+// Over every pair of attributes, judged by the strict console rather than by the encoder's own
+// arithmetic: the SGR is accepted and reaches its target (from any attribute when nothing is
+// known); it starts with 0 exactly when nothing is known or no SGR without 0 can reach the
+// target; and every parameter after the 0 is needed.
 TEST(Encoder, SgrFormingRulesHoldForEveryPair) {
-  auto rank = [](int p) { return p == 0 ? 0 : p == 1 ? 1 : p < 40 ? 2 : 3; };
+  std::vector<std::set<std::uint8_t>> reachable_without_reset(0x80);
+  const auto candidates = sgrs_without_reset();
+  for (int from = 0; from < 0x80; ++from)
+    for (const auto& sgr : candidates)
+      if (auto got = console_after(static_cast<std::uint8_t>(from), sgr_bytes(sgr)))
+        reachable_without_reset[from].insert(*got);
+
   for (int from = -1; from < 0x80; ++from) {
     const std::optional<std::uint8_t> a =
         from < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(from));
@@ -155,11 +197,22 @@ TEST(Encoder, SgrFormingRulesHoldForEveryPair) {
       const auto t = static_cast<std::uint8_t>(to);
       const stream::Sgr sgr = stream::form_sgr(a, t);
       ASSERT_FALSE(sgr.params.empty());
-      EXPECT_EQ(sgr.apply(a), t) << from << " -> " << to;
-      const bool reset = !a || ((*a & 0x08) && !(t & 0x08));
-      EXPECT_EQ(sgr.params.front() == 0, reset) << from << " -> " << to;
-      for (std::size_t i = 1; i < sgr.params.size(); ++i) {
-        EXPECT_LT(rank(sgr.params[i - 1]), rank(sgr.params[i])) << from << " -> " << to;
+      EXPECT_EQ(sgr.apply(a), t) << from << " -> " << to;  // what the encoder then tracks
+      const std::vector<std::uint8_t> starts =
+          a ? std::vector<std::uint8_t>{*a} : std::vector<std::uint8_t>{0x00, 0x07, 0x0F, 0x4C, 0x7F};
+      for (std::uint8_t start : starts)
+        ASSERT_EQ(console_after(start, sgr.bytes()), std::optional<std::uint8_t>(t))
+            << from << " -> " << to << " from " << int{start};
+      const bool needs_reset = !a || !reachable_without_reset[*a].contains(t);
+      EXPECT_EQ(sgr.params.front() == 0, needs_reset) << from << " -> " << to;
+      const std::size_t first_dropped = sgr.params.front() == 0 ? 1 : 0;
+      for (std::size_t i = first_dropped; i < sgr.params.size(); ++i) {
+        std::vector<int> fewer = sgr.params;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (fewer.empty()) continue;  // ESC[m is never written
+        for (std::uint8_t start : starts)
+          EXPECT_NE(console_after(start, sgr_bytes(fewer)), std::optional<std::uint8_t>(t))
+              << from << " -> " << to << ": parameter " << sgr.params[i] << " is not needed";
       }
     }
   }

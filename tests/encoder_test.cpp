@@ -122,6 +122,34 @@ TEST(Encoder, MoveForms) {
   EXPECT_EQ(step(e, stream::cell_write(10, 11, 'b', 0x07)), "b");
 }
 
+// The worked example of docs/stream-format.md, byte for byte: the move forms, the reset form,
+// the wrap after column 80, and a line break that fills its line to 66 bytes with the
+// background reset and to 69 with its ESC[A, followed by the restoring SGR.
+TEST(Encoder, StreamFormatWorkedExample) {
+  struct Row {
+    Operation op;
+    std::string bytes;
+    int line_length;
+  };
+  const std::vector<Row> rows = {
+      {stream::cell_write(20, 30, 0xDB, 0x1F), "\x1b[29C\x1b[4A\x1b[0;1;44m\xDB", 36},
+      {stream::cell_write(18, 60, 0xB1, 0x1F), "\x1b[29C\x1b[2A\xB1", 46},
+      {stream::cell_write(18, 80, 0xB2, 0x1F), "\x1b[19C\xB2", 52},
+      {stream::cell_write(18, 80, 0xB2, 0x1F), "\x1b[79C\x1b[1A\x1b[40m\x1b[A\r\n\x1b[79C\x1b[44m\xB2", 11},
+      {stream::cell_write(17, 70, 0xDF, 0x07), "\x1b[69C\x1b[2A\x1b[0m\xDF", 25},
+      {stream::cell_write(17, 71, 0xDF, 0x07), "\xDF", 26},
+  };
+  Encoder e = after_opening_join();
+  for (const Row& r : rows) {
+    EXPECT_EQ(step(e, r.op), r.bytes) << r.op.cell.row << ", " << r.op.cell.col;
+    EXPECT_EQ(e.line_length, r.line_length) << r.op.cell.row << ", " << r.op.cell.col;
+  }
+  // The stream line the anchor opened: 66 bytes up to the line break's ESC[A, 69 with it.
+  const std::size_t line_start = e.out.find("\r\n") + 2;
+  const std::size_t line_end = e.out.find("\r\n", line_start);
+  EXPECT_EQ(line_end - line_start, 69u);
+}
+
 TEST(Encoder, SgrTransitions) {
   struct Row {
     std::optional<std::uint8_t> from;

@@ -39,7 +39,11 @@ std::vector<std::string> dumped(const std::string& dom, const std::string& key) 
   while (at < end) {
     std::size_t next = dom.find('\n', at);
     if (next == std::string::npos || next > end) next = end;
-    const std::string line = dom.substr(at, next - at);
+    std::string line = dom.substr(at, next - at);
+    // --dump-dom writes the text as HTML: &amp; for &, &lt; for <, &gt; for >.
+    for (const auto& [entity, text] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+      for (std::size_t found = line.find(entity); found != std::string::npos; found = line.find(entity, found + 1))
+        line.replace(found, std::string_view(entity).size(), text);
     if (line.rfind(key + " ", 0) == 0) lines.push_back(line.substr(key.size() + 1));
     at = next + 1;
   }

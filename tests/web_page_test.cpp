@@ -112,6 +112,37 @@ TEST_F(WebPage, OpeningAtAMomentEqualsSeekingThere) {
   EXPECT_EQ(web_test::dumped(opened.dom, "bytes"), web_test::dumped(sought.dom, "bytes"));
 }
 
+// The keys shown on the page do what they say; the address follows what is shown.
+TEST_F(WebPage, KeysPlayPauseStepAndRestart) {
+  struct Case {
+    std::string keys, hash;
+    std::string state;  // paused: the time and the address that says it; playing: the address
+    std::vector<std::string> render_flags;
+    double shows;       // paused: the moment the canvas shows
+  };
+  const Case cases[] = {
+      {"ArrowRight,ArrowRight,ArrowLeft", "t=5&baud=2400", "6.00 paused #t=6&baud=2400", {"--baud", "2400"}, 6},
+      {"%20,%20", "t=5&9px", "5.00 paused #t=5&9px", {"--9px"}, 5},
+      {"Home,%20", "t=9", "0.00 paused #t=0", {}, 0},
+      {"%20", "t=5", "playing #", {}, 0},
+      {"r", "t=9&cps=1000", "playing #cps=1000", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys + " #" + c.hash);
+    const web_test::PageRun run = web_test::open_page(web_test::file_url(page(), "?keys=" + c.keys + "&dump#" + c.hash));
+    const std::vector<std::string> state = web_test::dumped(run.dom, "state");
+    ASSERT_EQ(state.size(), 1u);
+    if (c.state.rfind("playing", 0) == 0) {  // the clock runs on: only where it runs from is known
+      EXPECT_EQ(state[0].substr(state[0].find(' ') + 1), c.state) << state[0];
+      continue;
+    }
+    EXPECT_EQ(state[0], c.state);
+    const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(same_pixels(pictures[0], rendered(*folder_, kExe, c.shows, c.render_flags)));
+  }
+}
+
 // An ANSI art file whose SAUCE title is `title` (at most 35 bytes), for the page's credits.
 std::string picture_titled(const std::string& title) {
   std::string record(128, '\0');

@@ -149,7 +149,8 @@
   };
   const tick = (now) => {
     if (!view.playing) return;
-    const t = (now - view.wall) / 1000;
+    // A frame's time can be a little before the moment play was pressed: never step back.
+    const t = Math.max(view.t, (now - view.wall) / 1000);
     seek(t);
     if (t >= duration()) {  // the end stays on screen, as in DOS
       setPlaying(false);
@@ -183,9 +184,10 @@
     else if ($("stage").requestFullscreen) $("stage").requestFullscreen();
   };
 
+  const restart = () => { seek(0); setPlaying(true); };
   // A clicked button gives the focus back, so that space then plays or pauses, not clicks it again.
   $("play").onclick = (e) => { e.currentTarget.blur(); setPlaying(!view.playing); };
-  $("restart").onclick = (e) => { e.currentTarget.blur(); seek(0); setPlaying(true); };
+  $("restart").onclick = (e) => { e.currentTarget.blur(); restart(); };
   $("seek").oninput = () => seek(Number($("seek").value));
   $("seek").onchange = remember;
   speedMenu.onchange = () => setSpeed(speedMenu.value);
@@ -195,18 +197,18 @@
   $("full").onclick = (e) => { e.currentTarget.blur(); fullScreen(); };
   window.onresize = fit;
   document.onfullscreenchange = fit;
+  const keys = new Map([
+    [" ", () => setPlaying(!view.playing)],
+    ["Home", restart],
+    ["r", restart],
+    ["f", fullScreen],
+    ["ArrowLeft", () => { seek(view.t - 1); remember(); }],
+    ["ArrowRight", () => { seek(view.t + 1); remember(); }],
+  ]);
   document.onkeydown = (e) => {
     if (e.target.tagName === "INPUT" || e.target.tagName === "SELECT" || e.ctrlKey || e.altKey || e.metaKey) return;
-    const keys = {
-      " ": () => setPlaying(!view.playing),
-      Home: () => { seek(0); setPlaying(true); },
-      r: () => { seek(0); setPlaying(true); },
-      f: fullScreen,
-      ArrowLeft: () => { seek(view.t - 1); remember(); },
-      ArrowRight: () => { seek(view.t + 1); remember(); },
-    };
-    if (keys[e.key]) {
-      keys[e.key]();
+    if (keys.has(e.key)) {
+      keys.get(e.key)();
       e.preventDefault();
     }
   };
@@ -231,9 +233,13 @@
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   document.documentElement.dataset.scriptMs = (performance.now() - scriptStart).toFixed(1);
 
-  // Test entries, read back with --dump-dom: ?seek=a,b,c moves through those moments; ?dump
-  // writes the canvas's pixels (after each of those moments, or once), the bytes the save link
-  // holds and what the policy refused; ?bench=N times N frames through the run.
+  // Test entries, read back with --dump-dom: ?keys=a,b presses those keys; ?seek=a,b,c moves
+  // through those moments; ?dump writes the canvas's pixels (after each of those moments, or
+  // once), the bytes the save link holds, what the policy refused and the player's state;
+  // ?bench=N times N frames through the run.
+  if (query.has("keys")) {
+    for (const key of query.get("keys").split(",")) document.dispatchEvent(new KeyboardEvent("keydown", { key }));
+  }
   const dumpPicture = () => { $("dump").textContent += "png " + canvas.toDataURL("image/png") + "\n"; };
   if (query.has("seek")) {
     for (const t of query.get("seek").split(",")) {
@@ -262,7 +268,8 @@
     for (const b of bytes) binary += String.fromCharCode(b);
     $("dump").textContent += "exe " + $("save").download + " " +
         btoa(binary) + "\nbytes " + M._page_bytes_shown() + "\nviolations " + violations.length + " " +
-        violations.join(" ") + "\n";
+        violations.join(" ") + "\nstate " + view.t.toFixed(2) + (view.playing ? " playing #" : " paused #") +
+        hashOf() + "\n";
   }
   if (!asked.has("t") && !query.has("dump") && !query.has("bench")) setPlaying(true);
   document.documentElement.dataset.ready = "1";

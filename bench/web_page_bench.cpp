@@ -61,6 +61,21 @@ void BM_PageInChromium(benchmark::State& state) {
 }
 BENCHMARK(BM_PageInChromium)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// What Chromium itself takes before any page's script runs: the part of ready_ms above that is
+// not the page's.
+void BM_EmptyPageInChromium(benchmark::State& state) {
+  const std::string empty = kDir + "/bench_empty.html";
+  test_shell::write_file(empty,
+                         "<!doctype html><script>document.documentElement.dataset.readyMs = performance.now()</script>");
+  double ready = 0;
+  for (auto _ : state) {
+    const web_test::PageRun run = web_test::open_page(web_test::file_url(empty, ""), false, web_test::Clock::real_time);
+    ready += number_after(run.dom, "data-ready-ms=\"");
+  }
+  state.counters["script_start_ms"] = ready / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_EmptyPageInChromium)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 // The whole command: the run emulated and recorded, then the page written.
 void BM_AnsintroHtmlCommand(benchmark::State& state) {
   for (auto _ : state)

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/shell.h"
+#include "web/base64.h"
 
 namespace web_test {
 
@@ -51,25 +52,7 @@ std::vector<std::string> dumped(const std::string& dom, const std::string& key) 
 }
 
 std::vector<std::uint8_t> from_base64(const std::string& text) {
-  std::vector<std::uint8_t> out;
-  std::uint32_t group = 0;
-  int bits = 0;
-  for (const char c : text) {
-    int value;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') value = c - '0' + 52;
-    else if (c == '+') value = 62;
-    else if (c == '/') value = 63;
-    else continue;  // padding
-    group = (group << 6) | static_cast<std::uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(group >> bits));
-    }
-  }
-  return out;
+  return web::from_base64(text).value_or(std::vector<std::uint8_t>{});
 }
 
 std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom) {

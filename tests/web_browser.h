@@ -31,6 +31,7 @@ std::vector<std::string> dumped(const std::string& dom, const std::string& key);
 // Each "png data:image/png;base64,..." line of the dump, decoded.
 std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom);
 
+// Empty when the text is not base64.
 std::vector<std::uint8_t> from_base64(const std::string& text);
 
 // The initiators of the requests Chromium's network log shows: "not an origin" for the

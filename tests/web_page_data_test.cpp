@@ -9,6 +9,8 @@
 
 #include "stream/executable.h"
 #include "timeline/record.h"
+#include "timeline/vga_palette.h"
+#include "web/base64.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
 #include "web/sha256.h"
@@ -46,8 +48,10 @@ TEST(PageData, ReadsBackAsWritten) {
   ASSERT_EQ(b.palette.size(), a.palette.size());
   for (std::size_t i = 0; i < a.palette.size(); ++i) {
     EXPECT_EQ(b.palette[i].time, a.palette[i].time) << i;
-    EXPECT_EQ(b.palette[i].dac.entries, a.palette[i].dac.entries) << i;
     EXPECT_EQ(b.palette[i].dac.eight_bit, a.palette[i].dac.eight_bit) << i;
+    for (int colour = 0; colour < 16; ++colour)  // what the screen shows of the DAC
+      EXPECT_EQ(timeline::rgb_of_colour(b.palette[i].dac, colour), timeline::rgb_of_colour(a.palette[i].dac, colour))
+          << "snapshot " << i << ", colour " << colour;
   }
   EXPECT_EQ(b.stream_start, a.stream_start);
   EXPECT_EQ(b.output, a.output);
@@ -177,6 +181,17 @@ TEST(Inflate, RefusesDamageAndBombs) {
     bad[at] ^= 0x10;
     EXPECT_FALSE(web::inflate_zlib(bad, 1 << 20)) << "byte " << at;
   }
+}
+
+TEST(Base64, RoundTripsAndRefusesWhatIsNotBase64) {
+  const std::string text = "\x00\xFF\x10 any bytes</script>";
+  for (std::size_t size = 0; size <= text.size(); ++size) {  // every padding
+    const std::vector<std::uint8_t> bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+    EXPECT_EQ(web::from_base64(web::to_base64(bytes)), bytes) << size;
+  }
+  EXPECT_EQ(web::to_base64(std::vector<std::uint8_t>{'M', 'a'}), "TWE=");
+  for (const char* bad : {"TWE", "TW=E", "T*E=", "TWE=TWE=", "===="})
+    EXPECT_FALSE(web::from_base64(bad)) << bad;
 }
 
 std::string hex(const std::array<std::uint8_t, 32>& digest) {

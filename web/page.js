@@ -16,10 +16,8 @@
   let M;
   try {
     M = AnsintroPage();
-    const text = atob(RUN);
-    const at = M._page_input(text.length);
-    const heap = M.HEAPU8;  // after the call: it may have grown the memory
-    for (let i = 0; i < text.length; i++) heap[at + i] = text.charCodeAt(i);
+    const at = M._page_input(RUN.length);  // base64 is ASCII: one byte a character
+    new TextEncoder().encodeInto(RUN, M.HEAPU8.subarray(at, at + RUN.length));  // after the call: memory may grow
     if (!M._page_open()) throw new Error("the run data in this page is damaged");
   } catch (e) {
     status("This page cannot play here: " + e.message + ". It needs a browser with WebAssembly.");

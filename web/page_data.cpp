@@ -3,14 +3,23 @@
 #include <cmath>
 #include <cstring>
 
+#include "timeline/vga_palette.h"
+
 namespace web {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'N', 'S', 'I', 'P', 'A', 'G', 'E'};
 constexpr std::uint32_t kVersion = 1;
 
-// The DAC's colours as the page needs them: 256 entries of three components.
-constexpr std::size_t kDacBytes = 256 * 3;
+// The DAC entries a text screen can show: those the default attribute palette names for the
+// sixteen text colours, three components each. The others never reach the screen.
+constexpr std::size_t kDacBytes = timeline::kDefaultAttributePalette.size() * 3;
+
+// Component i of those kDacBytes.
+std::uint8_t& component(emu::Dac& dac, std::size_t i) {
+  return dac.entries[static_cast<std::size_t>(timeline::kDefaultAttributePalette[i / 3])][i % 3];
+}
+std::uint8_t component(const emu::Dac& dac, std::size_t i) { return component(const_cast<emu::Dac&>(dac), i); }
 
 // A double's IEEE bits and back (emscripten's libc++ has no std::bit_cast).
 std::uint64_t bits_of(double v) {
@@ -105,7 +114,7 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
     w.f64(snapshot.time);
     w.u8(snapshot.dac.eight_bit ? 1 : 0);
     for (std::size_t i = 0; i < kDacBytes; ++i) {
-      const std::uint8_t v = snapshot.dac.entries[i / 3][i % 3];
+      const std::uint8_t v = component(snapshot.dac, i);
       w.u8(static_cast<std::uint8_t>(v - previous[i]));
       previous[i] = v;
     }
@@ -155,7 +164,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
     snapshot.dac.eight_bit = in.u8() != 0;
     for (std::size_t i = 0; i < kDacBytes; ++i) {
       previous[i] = static_cast<std::uint8_t>(previous[i] + in.u8());
-      snapshot.dac.entries[i / 3][i % 3] = previous[i];
+      component(snapshot.dac, i) = previous[i];
     }
   }
   r.stream_start = in.f64();

@@ -15,6 +15,7 @@
 #include "timeline/playback.h"
 #include "timeline/recording.h"
 #include "render/raster.h"
+#include "web/base64.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
 
@@ -35,7 +36,7 @@ struct Page {
 // The packed block can unpack to at most this much: far more than any run holds.
 constexpr std::size_t kMaxUnpacked = 256u << 20;
 
-std::vector<std::uint8_t> input;  // the packed block, written by the script
+std::vector<std::uint8_t> input;  // the block, packed and in base64, written by the script
 std::unique_ptr<Page> page;       // the Playback points into its data: never moved
 
 void restart() {
@@ -47,7 +48,8 @@ void restart() {
 
 extern "C" {
 
-// Room for the packed block (zlib's format); the script copies it there, then calls page_open.
+// Room for the block as the page carries it (base64 of zlib's format); the script copies the
+// text there, then calls page_open.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* page_input(std::size_t size) {
   input.assign(size, 0);
   return input.data();
@@ -55,8 +57,11 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* page_input(std::size_t size) {
 
 // 1 when the block unpacks whole and the page is ready to play from 0 s.
 EMSCRIPTEN_KEEPALIVE int page_open() {
-  const std::optional<std::vector<std::uint8_t>> unpacked = web::inflate_zlib(input, kMaxUnpacked);
+  const std::optional<std::vector<std::uint8_t>> packed =
+      web::from_base64({reinterpret_cast<const char*>(input.data()), input.size()});
   std::vector<std::uint8_t>().swap(input);
+  if (!packed) return 0;
+  const std::optional<std::vector<std::uint8_t>> unpacked = web::inflate_zlib(*packed, kMaxUnpacked);
   if (!unpacked) return 0;
   std::optional<web::PageData> data = web::decode_page_data(*unpacked);
   if (!data) return 0;

@@ -7,6 +7,7 @@
 
 #include "io/error.h"
 #include "timeline/cp437.h"
+#include "web/base64.h"
 #include "web/sha256.h"
 
 namespace web {
@@ -15,20 +16,6 @@ namespace {
 constexpr std::string_view kCspMark = "@ANSINTRO_CSP@";
 constexpr std::string_view kScriptMark = "@ANSINTRO_SCRIPT@";
 constexpr std::string_view kRunMark = "@ANSINTRO_RUN@";
-
-std::string base64(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
-    if (n > 1) group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-    if (n > 2) group |= bytes[i + 2];
-    for (std::size_t d = 0; d < 4; ++d) out += d <= n ? kDigits[(group >> (18 - 6 * d)) & 0x3F] : '=';
-  }
-  return out;
-}
 
 // zlib's format, which the browser's DecompressionStream("deflate") reads. The same bytes and
 // level give the same output on every machine.
@@ -54,7 +41,7 @@ std::string replace_mark(std::string_view text, std::string_view mark, std::stri
 
 std::string csp_hash(std::string_view text) {
   const auto digest = sha256(text);
-  return "'sha256-" + base64(digest) + "'";
+  return "'sha256-" + to_base64(digest) + "'";
 }
 
 // A script element's text ends at the first "</script" whatever the script means; "<!--" can
@@ -83,7 +70,7 @@ std::string write_page(const PageData& data) {
   if (page_module().empty())
     throw io::Error(io::kExitCannotRun, {}, "this ansintro was built without emscripten, so it cannot write web pages "
                     "(scripts/install-deps.sh installs it; then build again)");
-  const std::string run = base64(compress(encode_page_data(data)));
+  const std::string run = to_base64(compress(encode_page_data(data)));
   std::string script(page_module());
   script += '\n';
   script += replace_mark(page_script(), kRunMark, run);

@@ -76,9 +76,13 @@ std::string write_page(const PageData& data) {
   script += replace_mark(page_script(), kRunMark, run);
   if (!safe_in_script(script)) throw io::Error(io::kExitCannotRun, {}, "the page's script holds </script or <!--");
 
+  // The policy names the template's one style element by the hash of its text.
   const std::string_view html = page_template();
-  const std::size_t style_at = html.find("<style>") + 7;
-  const std::string_view style = html.substr(style_at, html.find("</style>") - style_at);
+  const std::size_t style_open = html.find("<style>"), style_close = html.find("</style>");
+  if (style_open == std::string_view::npos || style_close < style_open)
+    throw io::Error(io::kExitCannotRun, {}, "the page template has no <style> element");
+  const std::size_t style_at = style_open + std::string_view("<style>").size();
+  const std::string_view style = html.substr(style_at, style_close - style_at);
   const std::string csp = "default-src 'none'; script-src " + csp_hash(script) + " 'wasm-unsafe-eval'; style-src " +
                           csp_hash(style) + "; base-uri 'none'; form-action 'none'";
   return replace_mark(replace_mark(html, kCspMark, csp), kScriptMark, script);

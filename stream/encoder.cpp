@@ -45,7 +45,7 @@ void check_target(const Encoder& e, const Operation& op, const char* what) {
                                   " would move the cursor off the canvas; blank it with a row-end clear");
     }
   }
-  if (op.kind != OpKind::cursor_move && (op.attr & 0x80)) {
+  if (op.kind != OpKind::cursor_move && console::blinks(op.attr)) {
     throw std::invalid_argument("attribute with the blink bit on " + describe(p) +
                                 " cannot be set by the stream's SGR parameters");
   }
@@ -64,7 +64,7 @@ void line_break(Encoder& e) {
   }
   if (e.attr && !background_black(*e.attr)) {
     e.out += "\x1b[40m";
-    e.attr = static_cast<std::uint8_t>(*e.attr & ~0x70);
+    e.attr = console::with_background(*e.attr, 0);
   }
   e.line_length = 0;
   if (e.cursor.row == e.canvas_top) {
@@ -79,7 +79,7 @@ void line_break(Encoder& e) {
 // The room check for a token of n bytes.
 void make_room(Encoder& e, int n, bool coloured_background) {
   const int reserve = coloured_background ? kReserve : 0;
-  if (e.line_limit && e.line_length + n + reserve > kLineLimit) line_break(e);
+  if (e.line_limit && e.line_length + n + reserve > console::kLineLimit) line_break(e);
 }
 
 bool tracked_background_coloured(const Encoder& e) { return e.attr && !background_black(*e.attr); }
@@ -158,7 +158,7 @@ void literal_join(Encoder& e, const Operation& op) {
   // with other pictures or another seed, the pass before it can end close to the line limit.
   const std::size_t first_cr = bytes.find('\r');
   const auto on_this_line = static_cast<int>(first_cr == std::string_view::npos ? bytes.size() : first_cr);
-  if (e.line_limit && e.line_length + on_this_line > kMaxLineBytes) line_break(e);
+  if (e.line_limit && e.line_length + on_this_line > console::kMaxLineBytes) line_break(e);
   e.out += bytes;
   const std::size_t lf = bytes.rfind('\n');
   if (lf == std::string_view::npos) {

@@ -8,10 +8,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/stream_rules.h"
+
 namespace stream {
 
-inline constexpr std::size_t kMaxStreamBytes = 65535;  // stream + end mark fill one segment
-inline constexpr std::uint8_t kEndMark = 0x24;          // '$' ends a DOS function 09h string
+// The linker's limits are the stream's own rules.
+using console::kEndMark;
+using console::kMaxStreamBytes;
 
 struct ExecutableError : std::runtime_error {
   using std::runtime_error::runtime_error;

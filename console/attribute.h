@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace console {
@@ -25,10 +24,12 @@ inline constexpr std::uint8_t kDefaultAttribute = 0x07;
 // The glyph of an empty cell.
 inline constexpr std::uint8_t kSpace = 0x20;
 
-// ANSI colour index (the n of SGR 3n and 4n) -> the three colour bits of a text colour. ANSI
-// counts red, green, blue from bit 0; the VGA blue, green, red. The table is its own inverse.
+// ANSI colour index (the n of SGR 3n and 4n) -> the three colour bits of a text colour. From
+// bit 0, ANSI counts red, green, blue and the VGA blue, green, red, so the table is its own
+// inverse.
 inline constexpr std::array<std::uint8_t, 8> kColourOfAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The ANSI index of a text colour's three colour bits; the bright bit plays no part.
 constexpr int ansi_index_of_colour(int colour) { return kColourOfAnsiIndex[colour & kForegroundBits]; }
 
 // The colours (0-7) of the foreground and the background. With blink in force, bit 7 does

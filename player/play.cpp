@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "console/attribute.h"
-#include "player/frame.h"
+#include "timeline/frame.h"
 #include "player/terminal.h"
 
 namespace player {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/attribute.h"
 #include "emu/cpu8086.h"
 #include "emu/dac.h"
 #include "emu/machine_impl.h"
@@ -199,7 +200,7 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   // What DOS leaves on screen: a mode 3 text screen with the default palette.
   for (std::size_t i = 0; i < 80 * 25; ++i) {
     m.memory[0xB8000 + 2 * i] = ' ';
-    m.memory[0xB8000 + 2 * i + 1] = 0x07;
+    m.memory[0xB8000 + 2 * i + 1] = console::kDefaultAttribute;
   }
   m.memory[0x449] = 3;  // BIOS data area: current video mode
   m.memory[0x44A] = 80;

@@ -14,27 +14,7 @@ constexpr std::uint8_t kSetVideoMode = 0x00;
 constexpr std::uint8_t kTextMode80x25 = 0x03;
 constexpr std::uint8_t kDisplayString = 0x09;
 constexpr std::uint8_t kTerminate = 0x4C;
-constexpr std::uint32_t kTextScreen = 0xB8000;
 constexpr std::size_t kTextCells = 80 * 25;
-
-// Mode 3: a blank screen in attribute 07h, the cursor at the top left, the default palette.
-void set_text_mode(Machine::Impl& m) {
-  for (std::size_t i = 0; i < kTextCells; ++i) {
-    m.memory[kTextScreen + 2 * i] = ' ';
-    m.memory[kTextScreen + 2 * i + 1] = console::kDefaultAttribute;
-  }
-  m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
-  m.memory[0x44A] = 80;                                     // columns
-  m.memory[0x44B] = 0;
-  std::fill(m.memory.begin() + 0x450, m.memory.begin() + 0x460, 0);  // cursor of each page
-  m.memory[0x462] = 0;                                      // active page
-  bool eight_bit = m.dac.eight_bit;
-  m.dac = default_dac();
-  m.dac.eight_bit = eight_bit;
-  if (m.hooks.on_dac_write) {
-    for (int entry = 0; entry < 256; ++entry) m.hooks.on_dac_write(entry);
-  }
-}
 
 // DOS function 09h: the bytes from DS:DX up to the first end mark, to standard output. The
 // offset wraps within the segment, as DOS's does.
@@ -56,6 +36,21 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
 
 }  // namespace
 
+void set_text_mode(Machine::Impl& m) {
+  for (std::size_t i = 0; i < kTextCells; ++i) {
+    m.memory[kTextScreenAddress + 2 * i] = console::kSpace;
+    m.memory[kTextScreenAddress + 2 * i + 1] = console::kDefaultAttribute;
+  }
+  m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
+  m.memory[0x44A] = 80;                                     // columns
+  m.memory[0x44B] = 0;
+  std::fill(m.memory.begin() + 0x450, m.memory.begin() + 0x460, 0);  // cursor of each page
+  m.memory[0x462] = 0;                                      // active page
+  const bool eight_bit = m.dac.eight_bit;
+  m.dac = default_dac();
+  m.dac.eight_bit = eight_bit;
+}
+
 void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
   x86emu_t* cpu = m.cpu;
   const std::uint16_t ax = cpu->x86.R_AX;
@@ -69,6 +64,9 @@ void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
   if (number == kVideoService && ah == kSetVideoMode) {
     if (al == kTextMode80x25) {
       set_text_mode(m);
+      if (m.hooks.on_dac_write) {
+        for (int entry = 0; entry < 256; ++entry) m.hooks.on_dac_write(entry);
+      }
     } else {
       m.stop_here("INT 10h AH=00h with AL=" + hex(al, 2) + "h: only video mode 3 is served");
     }

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "console/stream_rules.h"
+#include "io/error.h"
 
 namespace stream {
 
@@ -16,8 +17,10 @@ namespace stream {
 using console::kEndMark;
 using console::kMaxStreamBytes;
 
-struct ExecutableError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A stream that cannot go into the executable, or a file that is not one made here (exit 1).
+// The message names no file: the caller knows which it was (io::Error::in_file).
+struct ExecutableError : io::Error {
+  explicit ExecutableError(std::string rule) : io::Error(io::kExitRuleBroken, {}, std::move(rule)) {}
 };
 
 // INTRO.EXE as assembled with an empty stream.

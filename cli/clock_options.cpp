@@ -10,10 +10,6 @@
 namespace cli {
 namespace {
 
-// The speeds of the serial line menu of terminal programs; a byte takes 10 bits on the line
-// (start bit, 8 data bits, stop bit).
-constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
-
 // 86400 -> "86400", 0.1 -> "0.1": the shortest text that reads back as the same number.
 std::string bound_text(double bound) {
   char text[32];
@@ -68,7 +64,7 @@ std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std:
                 "57600 or 115200, or --cps for any other speed";
       return std::nullopt;
     }
-    clock.bytes_per_second = *flags.baud / 10.0;
+    clock.bytes_per_second = *flags.baud / kBitsPerByte;
   } else if (flags.cps) {
     clock.bytes_per_second = *flags.cps;
   }

@@ -23,6 +23,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
     std::string colors;
     double fps = 60;
     std::optional<double> stop_at;
+    bool utf8 = false;
   };
   auto options = std::make_shared<Options>();
   auto* cmd = app.add_subcommand("play", "Play the intro on this terminal in real time, fade included");
@@ -33,12 +34,16 @@ void add_play_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--fps", options->fps, "Screen refreshes a second")->check(number_in(1, 1000))->capture_default_str();
   cmd->add_option("--stop-at", options->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
       ->check(number_in(0, kMaxNumber));
+  cmd->add_flag("--utf8", options->utf8, "Draw in UTF-8 even though the locale does not say UTF-8");
   cmd->footer(
       "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
-      "about 590 a second on a 4.77 MHz PC). Keys: q stops, Ctrl-Z suspends (fg resumes).\n"
-      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25;\n"
-      "Ctrl-C, SIGTERM or SIGHUP: the terminal is restored, then the player ends by that signal (a shell\n"
-      "shows 128+N).\n");
+      "about 590 a second on a 4.77 MHz PC).\n"
+      "Keys: space pauses and goes on, the right and left arrows skip 5 s on and back, Enter or End jumps to\n"
+      "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
+      "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
+      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25 that\n"
+      "can show the intro; Ctrl-C, SIGTERM, SIGHUP or any other signal that would end the player: the terminal\n"
+      "is restored, then the player ends by that signal (a shell shows 128+N).\n");
   cmd->callback([options, &exit_code] {
     std::string problem;
     const std::optional<player::ClockOptions> clock = clock_of(options->clock, options->exe, problem);
@@ -51,6 +56,8 @@ void add_play_command(CLI::App& app, int& exit_code) {
     player::PlayOptions play;
     play.frames_per_second = options->fps;
     play.stop_at = options->stop_at;
+    play.baud_menu = kBaudRates;
+    play.bits_per_byte = kBitsPerByte;
     if (options->colors.empty()) {
       play.colors = player::color_mode_from_environment(std::getenv("COLORTERM"), std::getenv("TERM"));
     } else if (auto mode = player::parse_color_mode(options->colors)) {
@@ -61,7 +68,11 @@ void add_play_command(CLI::App& app, int& exit_code) {
       return;
     }
 
-    if (problem = player::terminal_problem(STDOUT_FILENO); !problem.empty()) {
+    if (problem = player::terminal_problem(STDOUT_FILENO); problem.empty()) {
+      problem = player::environment_problem(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                            std::getenv("LANG"), options->utf8);
+    }
+    if (!problem.empty()) {
       std::cerr << "ansintro play: " << problem << '\n';
       exit_code = kExitCannotRun;
       return;

@@ -6,6 +6,8 @@
 namespace player {
 namespace {
 
+using timeline::Rgb;
+
 // Bright white on the VGA's blue, the colours of a DOS program's own dialog.
 constexpr Rgb kText{0xFF, 0xFF, 0xFF};
 constexpr Rgb kPanel{0x00, 0x00, 0xAA};

@@ -4,9 +4,11 @@
 
 #include <string_view>
 
-#include "player/frame.h"
+#include "timeline/frame.h"
 
 namespace player {
+
+using timeline::Frame;
 
 // A box in the middle of the screen listing the keys `play` answers.
 void draw_keys_panel(Frame& frame);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "player/frame.h"
 #include "player/overlay.h"
+#include "timeline/frame.h"
 #include "player/terminal.h"
 
 namespace player {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class Behaves8086 : public testing::TestWithParam<Case> {};
 TEST_P(Behaves8086, AsTheProgramSeesIt) {
   const Case& c = GetParam();
   emu::Machine m;
-  m.load(emu::read_file(fixture(c.fixture)), c.fixture);
+  m.load(io::read_file(fixture(c.fixture)), c.fixture);
   m.set_budget(100'000);
   ASSERT_EQ(m.run(), emu::State::exited) << m.stop_message();
   EXPECT_EQ(m.exit_code(), c.on_8086);
@@ -40,12 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
 // memory as an 8086 pushes them, and the trap owed is taken when the run goes on.
 TEST(Behaves8086, ARunPausedAfterAnyInstructionEndsTheSame) {
   emu::Machine whole;
-  whole.load(emu::read_file(fixture("trap_flag")), "trap_flag");
+  whole.load(io::read_file(fixture("trap_flag")), "trap_flag");
   ASSERT_EQ(whole.run(), emu::State::exited);
   for (std::uint64_t slice : {1u, 2u, 3u, 7u}) {
     SCOPED_TRACE(slice);
     emu::Machine m;
-    m.load(emu::read_file(fixture("trap_flag")), "trap_flag");
+    m.load(io::read_file(fixture("trap_flag")), "trap_flag");
     while (m.step(slice) == emu::State::ready) {
     }
     EXPECT_EQ(m.state(), emu::State::exited);
@@ -53,7 +54,7 @@ TEST(Behaves8086, ARunPausedAfterAnyInstructionEndsTheSame) {
     EXPECT_EQ(m.instructions(), whole.instructions());
   }
   emu::Machine flags;
-  flags.load(emu::read_file(fixture("flags_high_bits")), "flags_high_bits");
+  flags.load(io::read_file(fixture("flags_high_bits")), "flags_high_bits");
   while (flags.step(1) == emu::State::ready) {
   }
   EXPECT_EQ(flags.exit_code(), 0xFF);

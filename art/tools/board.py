@@ -2,12 +2,13 @@
 horizon line and white below it, then the board's facts, its motto and the producer line.
 
 The letters' upper part (rows 4-6) is drawn in whole cells of the B0h-B2h shades in dark grey
-on cyan; row 7 is the horizon, a cyan upper half block across the screen; the lower part
-(rows 8-11) is drawn in half rows, white half blocks at the edges and the shades in white on
-light grey inside. The light falls from the top left.
+on cyan; row 7 is the horizon, a cyan upper half block under the letters that runs on to the
+screen's edges; the lower part (rows 8-11) is drawn in half rows, white half blocks at the
+edges and the shades in white on light grey inside. The light falls from the top left, and
+each stroke shows one column of its side to the right.
 """
 
-from ansi_canvas import Canvas, FULL, LOWER, LEFT, RIGHT, UPPER, LIGHT, MEDIUM, DARK, DOT, RULE
+from ansi_canvas import Canvas, FULL, LOWER, UPPER, LIGHT, MEDIUM, DARK, DOT, RULE
 
 # Each letter: its upper part as three lines of cells (rows 4-6), its lower part as eight lines
 # of half rows (rows 8-11, top half first). X is the letter, . is black. The stems on the
@@ -103,60 +104,57 @@ GAP = 2  # columns between letters
 
 
 def letter_cells():
-    """upper: {(row, col): t} of rows 4-6; lower: {(half row 0-7, col): t} of rows 8-11. t
-    is how far the light has come across the letter: 0 at its top left, 2 at its bottom right."""
-    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1) + 1  # + side
+    """The letters' cells: upper {(row, col)} in rows 4-6, lower {(half row 0-7, col)} in rows
+    8-11, the word centred with room for the sides."""
+    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1) + 1
     col = 1 + (80 - width) // 2
-    upper, lower = {}, {}
+    upper, lower = set(), set()
     for ch in WORD:
         top, bottom = LETTERS[ch]
-        w = len(top[0])
         for r, line in enumerate(top):
-            for i, x in enumerate(line):
-                if x == "X":
-                    upper[(4 + r, col + i)] = (i + 0.5) / w + (2 * r + 1) / 16
+            upper |= {(4 + r, col + i) for i, x in enumerate(line) if x == "X"}
         for h, line in enumerate(bottom):
-            for i, x in enumerate(line):
-                if x == "X":
-                    lower[(h, col + i)] = (i + 0.5) / w + (h + 8.5) / 16
-        col += w + GAP
+            lower |= {(h, col + i) for i, x in enumerate(line) if x == "X"}
+        col += len(top[0]) + GAP
     return upper, lower
 
 
 def draw_name(canvas):
     upper, lower = letter_cells()
     # The letters have depth: the face of each stroke, and one column of its side to the right.
-    upper_side = {(r, c + 1) for r, c in upper} - set(upper)
-    lower_side = {(h, c + 1) for h, c in lower} - set(lower)
+    upper_side = {(r, c + 1) for r, c in upper} - upper
+    lower_side = {(h, c + 1) for h, c in lower} - lower
 
-    # Upper part, on cyan: the face reflects the sky, lighter towards the horizon and to the
-    # left, where the light comes from; the side is in shade.
-    for (row, col), t in upper.items():
+    # Upper part, on cyan: the face reflects the sky, lighter towards the horizon and on the
+    # edges that face the light (left and top), darker where a stroke turns away before its
+    # side; the side is in shade.
+    for row, col in upper:
         lit_edge = (row, col - 1) not in upper or (row - 1, col) not in upper
-        dark_edge = (row, col + 2) not in upper and (row, col + 1) in upper
-        shade = (6 - row) * 0.5 + (0.6 if dark_edge else 0) - (0.6 if lit_edge else 0)
+        turning = (row, col + 1) in upper and (row, col + 2) not in upper
+        shade = (6 - row) * 0.5 + (0.6 if turning else 0) - (0.6 if lit_edge else 0)
         canvas.put(row, col, MEDIUM if shade >= 0.5 else LIGHT, 0x38)
     for row, col in upper_side:
         canvas.put(row, col, DARK, 0x38)
 
-    # The horizon: a cyan half row under each letter, and out to the screen's edges.
-    cols = [c for _, c in upper_side | set(upper)]
+    # The horizon: a cyan half row under each letter and its side, and out to the screen's
+    # edges beyond the word.
+    first = min(c for _, c in upper)
+    last = max(c for _, c in upper_side)
     for col in range(1, 81):
-        if ((6, col) in upper or (6, col) in upper_side or (0, col) in lower or
-                (0, col) in lower_side or col < min(cols) or col > max(cols)):
+        if (col < first or col > last or {(6, col), (0, col)} & (upper | upper_side) or
+                (0, col) in lower | lower_side):
             canvas.put(7, col, UPPER, 0x03)
 
-    # Lower part, in white, by cells of two half rows: a white face that greys towards the
-    # bottom right, white half blocks where a cell is half face, a light grey side.
+    # Lower part, in white, by cells of two half rows: a white face that greys downwards and
+    # where a stroke turns away, white half blocks where a cell is half face, a light grey side.
     for row in range(8, 12):
         h = 2 * (row - 8)
         for col in range(1, 81):
             top, bottom = (h, col) in lower, (h + 1, col) in lower
             if top and bottom:
-                # white at the horizon and on lit edges, greying downwards and to the right
-                lit_edge = (h, col - 1) not in lower or (h - 1, col) not in lower and h > 0
-                dark_edge = (h, col + 1) not in lower or (h + 2, col) not in lower and h < 6
-                shade = (row - 8) * 0.5 + (0.6 if dark_edge else 0) - (0.6 if lit_edge else 0)
+                lit_edge = (h, col - 1) not in lower or h > 0 and (h - 1, col) not in lower
+                turning = (h, col + 1) not in lower or h < 6 and (h + 2, col) not in lower
+                shade = (row - 8) * 0.5 + (0.6 if turning else 0) - (0.6 if lit_edge else 0)
                 glyph, attr = ((FULL, 0x0F) if shade < 0.55 else (DARK, 0x7F) if shade < 1.25
                                else (MEDIUM, 0x7F))
             elif top or bottom:
@@ -177,7 +175,6 @@ def centred(canvas, row, items):
             canvas.put(row, col + i, DOT, 0x0F)
         elif ch != " ":
             canvas.put(row, col + i, ord(ch.encode("cp437")), 0x07)
-    return col, col + len(text) - 1
 
 
 def draw():

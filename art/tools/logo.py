@@ -4,12 +4,11 @@ tapered blue and red band, light from the top left; a floor line and the signatu
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
 
-from ansi_canvas import Canvas, FULL, LOWER, UPPER, RIGHT, LIGHT, MEDIUM, DOT
-from shapes import outline
+from ansi_canvas import Canvas, UPPER, RIGHT, LIGHT, MEDIUM, DARK, DOT
 import cells
 
 TOP_ROW = 9
-BAND_ROWS = range(10, 16)
+BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the band's rows: blue, red, blue
 BAND_COLS = (2, 79)
 CENTRE = 41  # the band's middle column
 
@@ -21,10 +20,10 @@ CENTRE = 41  # the band's middle column
 LETTERS = [
     (23, [  # K: a stem, an arm up to the right, a steeper leg off the arm
         "WW.....WWW.",
-        "La....LLa..",
-        "La...LLa...",
-        "La..LLa....",
-        "La.LLa.....",
+        "Wa....WLa..",
+        "Wa...WLa...",
+        "La..WLa....",
+        "La.WLa.....",
         "LaLLLab....",
         "Laab.Lab...",
         "La...Lab...",
@@ -35,12 +34,12 @@ LETTERS = [
         "DD......DDD",
     ]),
     (35, [  # i: a short stem and its dot
-        "..", "WW", "La", "..", "..", "WW", "La", "La", "ab", "ab", "bc", "bc", "DD",
+        "..", "WW", "Wa", "..", "..", "WW", "Wa", "La", "ab", "ab", "bc", "bc", "DD",
     ]),
     (38, [  # l: a tall stem whose foot curls out to the right
         "WW....",
-        "La....",
-        "La....",
+        "Wa....",
+        "Wa....",
         "La....",
         "La....",
         "La....",
@@ -55,7 +54,7 @@ LETTERS = [
     (45, [  # n: a stem, a round shoulder, a second stem
         "", "", "", "", "",
         "WWWWW.",
-        "Laaaab",
+        "Waaaab",
         "La..ab",
         "ab..ab",
         "ab..ab",
@@ -84,6 +83,16 @@ def letter_pixels():
     return out
 
 
+def outline(mask):
+    """One pixel around the letters: a column to each side, a half row above and below."""
+    ring = set()
+    for hx, p in mask:
+        for q in ((hx - 2, p), (hx - 1, p), (hx + 1, p), (hx + 2, p), (hx, p - 1), (hx, p + 1)):
+            if q not in mask:
+                ring.add(q)
+    return ring
+
+
 def band(hx, p):
     """The band's colour at a quarter: rows of blue, bright blue, bright red, red, tapered
     to black at both ends, brighter near the middle."""
@@ -98,51 +107,54 @@ def band(hx, p):
     return 0x09 if bright else 0x01
 
 
+def allowed_in(row):
+    """What a cell of this row may hold: the band's rows take the shades only in dark grey on
+    light grey, and blocks on the band's colour, on black or in 78h; the rows above and below
+    the band stand on black."""
+    plain = BAND_COLOUR.get(row)
+
+    def allowed(glyph, attr):
+        if glyph in (LIGHT, MEDIUM, DARK):
+            return attr == 0x78
+        if plain is None:
+            return attr >> 4 == 0
+        return attr >> 4 in (plain, 0) or attr == 0x78
+
+    return allowed
+
+
 def draw():
     lit = letter_pixels()
-    mask = set(lit)
-    ring = outline(mask)
-    canvas = Canvas()
+    ring = outline(set(lit))
 
     def quarter(hx, p):
         if (hx, p) in GLINT:
             return 0x0F if hx in (100, 101) and p == 1 else 0x07
-        if (hx, p) in mask:
+        if (hx, p) in lit:
             return ("lit", lit[(hx, p)])
         if (hx, p) in ring:
             return 0
         return band(hx, p) if 2 <= p <= 13 else None
 
+    canvas = Canvas()
     for row in range(TOP_ROW, TOP_ROW + 7):
         p = 2 * (row - TOP_ROW)
-        in_band = row in BAND_ROWS
-        plain = (4 if row in (12, 13) else 1) if in_band else None
-        for col in range(1, 81):
+        plain = BAND_COLOUR.get(row)
+        cols = range(BAND_COLS[0], BAND_COLS[1] + 1) if plain else range(1, 81)
+        for col in cols:
             qs = [quarter(2 * col, p), quarter(2 * col + 1, p),
                   quarter(2 * col, p + 1), quarter(2 * col + 1, p + 1)]
-            if in_band and not BAND_COLS[0] <= col <= BAND_COLS[1]:
-                continue
-            if not in_band:
+            if plain is None:
                 if all(q in (None, 0) for q in qs):
-                    continue
+                    continue  # off the band, black is no cell at all
                 qs = [0 if q is None else q for q in qs]
-
-            def allowed(glyph, attr, row=row, plain=plain):
-                if glyph in (LIGHT, MEDIUM, 0xB2):
-                    return attr == 0x78
-                if not in_band:
-                    return attr >> 4 == 0
-                return attr >> 4 in (plain, 0) or attr == 0x78
-
-            glyph, attr = cells.choose(qs, allowed, plain)
-            canvas.put(row, col, glyph, attr)
+            canvas.put(row, col, *cells.choose(qs, allowed_in(row), plain))
 
     # Where the bright red meets the n's outline, a dark grey half column softens the step.
     for row in (12, 13):
         canvas.put(row, 51, RIGHT, 0x08)
-    # The first cells the draw writes, around the centre, and the band's top left corner: the
-    # stream's tests pin their bytes, so their glyphs are set by hand.
-    canvas.put(13, 42, RIGHT, 0x0C)  # the foot's outline, cut at a slant
+    # Where the foot's outline meets the bright red, the outline is cut at a slant.
+    canvas.put(13, 42, RIGHT, 0x0C)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

@@ -47,9 +47,9 @@ LETTERS = [
         "ab....",
         "baa...",
         "baaL..",
-        "baaaLL",
-        "bbaaab",
-        "DDDDDD",
+        "baaaL.",
+        "bbaab.",
+        "DDDDD.",
     ]),
     (45, [  # n: a stem, a round shoulder, a second stem
         "", "", "", "", "",
@@ -153,8 +153,10 @@ def draw():
     # Where the bright red meets the n's outline, a dark grey half column softens the step.
     for row in (12, 13):
         canvas.put(row, 51, RIGHT, 0x08)
-    # Where the foot's outline meets the bright red, the outline is cut at a slant.
+    # Where the foot's outline meets the bright red, the outline is cut at a slant and rounds
+    # its far corner.
     canvas.put(13, 42, RIGHT, 0x0C)
+    canvas.put(13, 43, UPPER, 0x0C)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

@@ -7,7 +7,8 @@ cell gets a role: a letter pixel with a light level (one light source, top left)
 black outline, the band or board behind, or nothing. Each cell then takes the glyph and
 attribute that show its four quarters best within the colours its row allows.
 
-    python3 art/tools/draw_pictures.py        # rewrites both pictures in stream/
+    python3 art/tools/draw_pictures.py          # rewrites both pictures in stream/
+    python3 art/tools/draw_pictures.py --check  # exits 1 if a picture is not what it draws
 """
 
 import os
@@ -22,15 +23,28 @@ import board
 
 
 def main():
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        sys.exit("usage: draw_pictures.py [--check]")
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    stale = []
     for name, canvas, title in (("logo.ans", logo.draw(), "Kiln"),
                                 ("board.ans", board.draw(), "Cinder BBS")):
         data = ansi_file(canvas, title, "Kiln", "QeX", "19940611")
         path = os.path.join(root, "stream", name)
+        if check:
+            with open(path, "rb") as f:
+                if f.read() != data:
+                    stale.append(path)
+            continue
         with open(path + ".tmp", "wb") as f:
             f.write(data)
         os.replace(path + ".tmp", path)
         print("%s: %d cells, %d bytes" % (path, len(canvas.cells), len(data)))
+    for path in stale:
+        print("%s: not what art/tools/draw_pictures.py draws; run it, or change the script "
+              "rather than the file" % path, file=sys.stderr)
+    sys.exit(1 if stale else 0)
 
 
 if __name__ == "__main__":

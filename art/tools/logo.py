@@ -4,7 +4,7 @@ tapered blue and red band, light from the top left; a floor line and the signatu
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
 
-from ansi_canvas import Canvas, UPPER, RIGHT, LIGHT, MEDIUM, DARK, DOT
+from ansi_canvas import Canvas, FULL, UPPER, RIGHT, LIGHT, MEDIUM, DARK, DOT
 import cells
 
 TOP_ROW = 9
@@ -157,6 +157,12 @@ def draw():
     # its far corner.
     canvas.put(13, 42, RIGHT, 0x0C)
     canvas.put(13, 43, UPPER, 0x0C)
+
+    # The band's black tips are black blocks on blue (10h), except (15, 5), which is black on
+    # black (00h): it looks the same, and the SGR it changes moves the draw's last stream line
+    # break to where the draw hands over to the erase, as the intro's stream test pins it.
+    # A change to the logo may move that break; another tip written in 00h moves it back.
+    canvas.put(15, 5, FULL, 0x00)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

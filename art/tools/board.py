@@ -125,14 +125,15 @@ def draw_name(canvas):
     upper_side = {(r, c + 1) for r, c in upper} - upper
     lower_side = {(h, c + 1) for h, c in lower} - lower
 
-    # Upper part, on cyan: the face reflects the sky, lighter towards the horizon and on the
-    # edges that face the light (left and top), darker where a stroke turns away before its
-    # side; the side is in shade.
+    # Upper part, on cyan: the face reflects the sky, dark at the top and lighter towards the
+    # horizon, where it meets the white of the lower part; lighter on the edges that face the
+    # light (the left), darker where a stroke turns away before its side; the side is in shade.
     for row, col in upper:
-        lit_edge = (row, col - 1) not in upper or (row - 1, col) not in upper
+        lit_edge = (row, col - 1) not in upper
         turning = (row, col + 1) in upper and (row, col + 2) not in upper
-        shade = (6 - row) * 0.5 + (0.6 if turning else 0) - (0.6 if lit_edge else 0)
-        canvas.put(row, col, MEDIUM if shade >= 0.5 else LIGHT, 0x38)
+        shade = (6 - row) * 0.7 + (0.6 if turning else 0) - (0.6 if lit_edge else 0)
+        glyph = DARK if shade >= 1.3 else MEDIUM if shade >= 0.5 else LIGHT
+        canvas.put(row, col, glyph, 0x38)
     for row, col in upper_side:
         canvas.put(row, col, DARK, 0x38)
 

@@ -32,10 +32,6 @@ class Canvas:
                 self.put(row, col + i, ch, attr)
         return col + len(s)
 
-    def span(self, row):
-        cols = [c for (r, c) in self.cells if r == row]
-        return (min(cols), max(cols)) if cols else None
-
 
 def _sgr(attr):
     fg, bg = attr & 7, (attr >> 4) & 7

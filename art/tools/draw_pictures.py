@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Draws stream/logo.ans and stream/board.ans.
 
-Letters are shapes on a grid of half cells: a cell is one column wide and two half rows tall,
-and its glyph can split it top from bottom (DFh, DCh) or left from right (DDh, DEh). Each half
-cell gets a role: a letter pixel with a light level (one light source, top left), the letter's
-black outline, the band or board behind, or nothing. Each cell then takes the glyph and
-attribute that show its four quarters best within the colours its row allows.
+Letters are bitmaps at half-block resolution: a cell is one column wide and two half rows
+tall, so its pixels are square, and its glyph can split it top from bottom (DFh, DCh) or left
+from right (DDh, DEh). logo.py gives each pixel a role (a letter pixel with its light, the
+black outline, the band, nothing) and cells.py picks the glyph and attribute that show a
+cell's four quarters best within what its row allows; board.py shades its letters in the two
+colour halves the board's rows fix. The light falls from the top left in both.
 
     python3 art/tools/draw_pictures.py          # rewrites both pictures in stream/
     python3 art/tools/draw_pictures.py --check  # exits 1 if a picture is not what it draws

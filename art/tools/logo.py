@@ -1,5 +1,6 @@
-"""The Kiln logo: lowercase "Kiln" with a tall K and a curled l, outlined in black on a
-tapered blue and red band, light from the top left; a floor line and the signature below.
+"""The Kiln logo: "Kiln" with a tall K, a dotted i, an l with a short curled tail and an n,
+outlined in black on a tapered blue and red band, light from the top left; a twinkle on the
+n's shoulder, a floor line and the signature below.
 
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
@@ -14,8 +15,8 @@ CENTRE = 41  # the band's middle column
 
 
 # The letters, one character a column and one line a half row, from the top of row 9. The
-# light falls from the top left: white caps, light grey faces that dither darker towards the
-# feet, the right-hand column of each stroke a step darker, dark grey feet.
+# light falls from the top left: white caps and lit left edges, light grey faces that dither
+# darker towards the feet, the right-hand column of each stroke a step darker, dark grey feet.
 #   W white  L light grey  a B0h  b B1h  c B2h  D dark grey   . nothing
 LETTERS = [
     (23, [  # K: a stem, an arm up to the right, a steeper leg off the arm

@@ -12,9 +12,6 @@
 namespace cli {
 namespace {
 
-// The speeds of the serial line menu of terminal programs.
-constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
-
 // "300, 1200, ..., 57600 or 115200": the menu as the help and the refusal both say it.
 std::string baud_menu() {
   std::string text;
@@ -49,8 +46,6 @@ std::string bound_text(double bound) {
 }
 
 }  // namespace
-
-std::span<const int> baud_rates() { return kBaudRates; }
 
 CLI::Validator number_in(double low, double high, bool above_low) {
   std::string rule;
@@ -89,7 +84,7 @@ timeline::ClockOptions clock_of(const ClockFlags& flags) {
   timeline::ClockOptions clock;
   clock.cpu = {flags.ips, flags.port_us * 1e-6};
   if (flags.baud) {
-    clock.bytes_per_second = *flags.baud / static_cast<double>(kBitsPerByte);
+    clock.bytes_per_second = *flags.baud / kBitsPerByte;
   } else if (flags.cps) {
     clock.bytes_per_second = *flags.cps;
   }

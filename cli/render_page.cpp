@@ -33,8 +33,7 @@ std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std:
   data.recording = recording;
   data.glyphs = look.glyphs;
   data.opens_with = look.raster;
-  const std::span<const int> bauds = baud_rates();
-  data.baud_rates.assign(bauds.begin(), bauds.end());
+  data.baud_rates.assign(kBaudRates.begin(), kBaudRates.end());
   data.bits_per_byte = kBitsPerByte;
   data.default_bytes_per_second = timeline::kDefaultBytesPerSecond;
   data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),

@@ -129,7 +129,7 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   w.u8(data.opens_with.aspect ? 1 : 0);
   w.u32(static_cast<std::uint32_t>(data.baud_rates.size()));
   for (int baud : data.baud_rates) w.u32(static_cast<std::uint32_t>(baud));
-  w.u32(static_cast<std::uint32_t>(data.bits_per_byte));
+  w.f64(data.bits_per_byte);
   w.f64(data.default_bytes_per_second);
   w.u32(static_cast<std::uint32_t>(data.credits.size()));
   for (const Credit& credit : data.credits) {
@@ -179,7 +179,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   data.opens_with.aspect = in.u8() != 0;
   data.baud_rates.resize(in.count(4));
   for (int& baud : data.baud_rates) baud = static_cast<int>(in.u32());
-  data.bits_per_byte = static_cast<int>(in.u32());
+  data.bits_per_byte = in.f64();
   data.default_bytes_per_second = in.f64();
   data.credits.resize(in.count(3 * 4));
   for (Credit& credit : data.credits) {

@@ -34,7 +34,7 @@ struct PageData {
   std::array<render::Glyph, 256> glyphs{};   // the renderer's glyph for each CP437 byte
   render::RasterOptions opens_with;          // the look the page opens in (--9px, --aspect)
   std::vector<int> baud_rates;               // the --baud menu, bits a second
-  int bits_per_byte = 10;                    // what --baud divides by
+  double bits_per_byte = 10;                 // what --baud divides by
   double default_bytes_per_second = 0;       // the speed with no flag
   std::vector<Credit> credits;               // the logo's, then the board's
   std::string exe_name;                      // "INTRO.EXE"

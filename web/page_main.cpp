@@ -134,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int page_height() { return page->image.height; }
 // The --baud menu and the default speed, as ansintro knows them.
 EMSCRIPTEN_KEEPALIVE int page_baud_count() { return static_cast<int>(page->data.baud_rates.size()); }
 EMSCRIPTEN_KEEPALIVE int page_baud(int i) { return page->data.baud_rates.at(static_cast<std::size_t>(i)); }
-EMSCRIPTEN_KEEPALIVE int page_bits_per_byte() { return page->data.bits_per_byte; }
+EMSCRIPTEN_KEEPALIVE double page_bits_per_byte() { return page->data.bits_per_byte; }
 EMSCRIPTEN_KEEPALIVE double page_default_speed() { return page->data.default_bytes_per_second; }
 
 // Credits: picture i's title (field 0), author (1) or group (2), UTF-8 ending in a zero byte.

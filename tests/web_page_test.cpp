@@ -71,7 +71,8 @@ class WebPage : public testing::Test {
 test_shell::TempFolder* WebPage::folder_ = nullptr;
 
 // One page, built at the default speed, set by its address to each speed and look; moments
-// visited forwards and backwards: mid-fade, the logo half drawn, the board standing, the end.
+// visited forwards and backwards: with the built-in pictures, mid-fade, the logo half drawn,
+// the board standing, the end.
 TEST_F(WebPage, ShowsWhatRenderShowsAtEveryMomentAndSpeed) {
   struct Case {
     std::string hash;

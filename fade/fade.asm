@@ -9,6 +9,10 @@ DAC_READ_INDEX   equ 03C7h     ; entry number to read next
 DAC_WRITE_INDEX  equ 03C8h     ; entry number to write next
 DAC_DATA         equ 03C9h     ; red, green, blue in three successive accesses
 
+%if DAC_WRITE_INDEX + 1 != DAC_DATA
+%error the fade steps DX from the data port to the write index and back by one
+%endif
+
 ; darken REG8: subtracts 1 from a colour component unless it is already 0.
 %macro darken 1
         test    %1, %1
@@ -41,10 +45,10 @@ fade_palette:
         darken  ch
         darken  ah
 
-        mov     dx, DAC_WRITE_INDEX     ; select the same entry for writing
-        mov     al, bl
+        dec     dx                      ; DX = DAC_WRITE_INDEX: select the same entry
+        mov     al, bl                  ; for writing
         out     dx, al
-        mov     dx, DAC_DATA
+        inc     dx                      ; DX = DAC_DATA
         mov     al, cl
         out     dx, al
         mov     al, ch

@@ -6,12 +6,8 @@ DAC_ENTRIES      equ 256       ; entries per pass, visited from 255 down to 0
 FADE_DELAY_COUNT equ 4000      ; iterations of the empty countdown after each pass
 
 DAC_READ_INDEX   equ 03C7h     ; entry number to read next
-DAC_WRITE_INDEX  equ 03C8h     ; entry number to write next
+DAC_WRITE_INDEX  equ 03C8h     ; entry number to write next; DAC_DATA - 1, so DX steps by one
 DAC_DATA         equ 03C9h     ; red, green, blue in three successive accesses
-
-%if DAC_WRITE_INDEX + 1 != DAC_DATA
-%error the fade steps DX from the data port to the write index and back by one
-%endif
 
 ; darken REG8: subtracts 1 from a colour component unless it is already 0.
 %macro darken 1

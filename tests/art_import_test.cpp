@@ -1,6 +1,7 @@
 // Reading ANSI art: the sequences art editors write, the SAUCE record, and bad art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

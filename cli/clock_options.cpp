@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 namespace cli {
@@ -56,11 +55,9 @@ void add_clock_flags(CLI::App& command, ClockFlags& flags) {
       ->capture_default_str();
 }
 
-std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
-                                             std::string& problem) {
-  player::ClockOptions clock;
+std::optional<timeline::ClockOptions> clock_of(const ClockFlags& flags, std::string& problem) {
+  timeline::ClockOptions clock;
   clock.cpu = {flags.ips, flags.port_us * 1e-6};
-  clock.command_line = command_line_of(exe_path);
   if (flags.baud) {
     if (std::find(kBaudRates.begin(), kBaudRates.end(), *flags.baud) == kBaudRates.end()) {
       problem = "--baud " + std::to_string(*flags.baud) +
@@ -73,13 +70,6 @@ std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std:
     clock.bytes_per_second = *flags.cps;
   }
   return clock;
-}
-
-std::string command_line_of(const std::string& exe_path) {
-  std::string name = std::filesystem::path(exe_path).stem().string();
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return "C:\\>" + name;
 }
 
 }  // namespace cli

@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "player/recording.h"
+#include "timeline/recording.h"
 
 namespace cli {
 
 struct ClockFlags {
   std::optional<int> baud;
   std::optional<double> cps;
-  double ips = player::kDefaultCpu.instructions_per_second;
-  double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
+  double ips = timeline::kDefaultCpu.instructions_per_second;
+  double port_us = timeline::kDefaultCpu.port_access_seconds * 1e6;
 };
 
 // A number from `low` to `high` (above `low` when `above_low`), said plainly when it is not.
@@ -28,12 +28,8 @@ CLI::Validator number_in(double low, double high, bool above_low = false);
 // Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`.
 void add_clock_flags(CLI::App& command, ClockFlags& flags);
 
-// The clock the flags ask for, with the start screen's command line for `exe_path`.
-// Returns an empty optional and sets `problem` when --baud names no serial line speed.
-std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
-                                             std::string& problem);
-
-// "C:\>INTRO" for .../INTRO.EXE: what DOS shows when the program was typed at the prompt.
-std::string command_line_of(const std::string& exe_path);
+// The clock the flags ask for. Returns an empty optional and sets `problem` when --baud names
+// no serial line speed.
+std::optional<timeline::ClockOptions> clock_of(const ClockFlags& flags, std::string& problem);
 
 }  // namespace cli

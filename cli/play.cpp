@@ -11,8 +11,8 @@
 #include "cli/commands.h"
 #include "emu/machine.h"
 #include "player/play.h"
-#include "player/recording.h"
 #include "player/terminal.h"
+#include "timeline/record.h"
 
 namespace cli {
 
@@ -41,7 +41,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
       "shows 128+N).\n");
   cmd->callback([options, &exit_code] {
     std::string problem;
-    const std::optional<player::ClockOptions> clock = clock_of(options->clock, options->exe, problem);
+    const std::optional<timeline::ClockOptions> clock = clock_of(options->clock, problem);
     if (!clock) {
       std::cerr << "ansintro play: " << problem << '\n';
       exit_code = kExitCannotRun;
@@ -67,10 +67,10 @@ void add_play_command(CLI::App& app, int& exit_code) {
       return;
     }
 
-    player::Recording recording;
+    timeline::Recording recording;
     try {
       const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
-      recording = player::record(exe, options->exe, *clock);
+      recording = timeline::record(exe, options->exe, *clock, timeline::dos_prompt(timeline::command_line_of(options->exe)));
     } catch (const std::exception& e) {
       std::cerr << "ansintro play: " << e.what() << '\n';
       exit_code = kExitCannotRun;

@@ -11,12 +11,12 @@
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
+#include "cli/progress.h"
 #include "emu/machine.h"
 #include "player/cast.h"
-#include "player/recording.h"
 #include "render/animation.h"
 #include "render/png_writer.h"
-#include "render/progress.h"
+#include "timeline/record.h"
 
 namespace cli {
 namespace {
@@ -107,7 +107,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
       return;
     }
     std::string problem;
-    const std::optional<player::ClockOptions> clock = clock_of(options->clock, options->exe, problem);
+    const std::optional<timeline::ClockOptions> clock = clock_of(options->clock, problem);
     if (!clock) {
       std::cerr << "ansintro render: " << problem << '\n';
       return;
@@ -116,7 +116,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
     std::vector<std::uint8_t> bytes;
     try {
       const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
-      const player::Recording recording = player::record(exe, options->exe, *clock);
+      const timeline::Recording recording =
+          timeline::record(exe, options->exe, *clock, timeline::dos_prompt(timeline::command_line_of(options->exe)));
       if (*kind != OutputKind::png && !(recording.duration() <= kMaxMovieSeconds)) {
         std::cerr << "ansintro render: " << out << ": the run lasts " << recording.duration()
                   << " seconds at these speeds; a .gif or .cast covers at most " << kMaxMovieSeconds
@@ -139,7 +140,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
           gif.frames_per_second = options->fps.value_or(gif.frames_per_second);
           gif.loop = options->loop;
           gif.hold_seconds = options->hold;
-          render::Progress bar("ansintro render: " + out, render::stderr_is_terminal());
+          Progress bar("ansintro render: " + out, stderr_is_terminal());
           bytes = render::render_gif(recording, gif, look, [&bar](double done) { bar.update(done); });
         }
       }

@@ -12,25 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "emu/dac.h"
+
 namespace emu {
 
 // A problem with the executable file itself; what() names the file and the problem.
 struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-// VGA DAC: 256 entries of red, green, blue; 6-bit components unless eight_bit is set.
-struct Dac {
-  std::array<std::array<std::uint8_t, 3>, 256> entries{};
-  bool eight_bit = false;
-  std::uint8_t read_index = 0, read_component = 0;
-  std::uint8_t write_index = 0, write_component = 0;
-  std::array<std::uint8_t, 3> latch{};  // red and green of an entry being written
-  bool reading = false;                 // the last index set was the read index (3C7h state)
-};
-
-// The DAC the VGA BIOS loads on a mode 3 set.
-Dac default_dac();
 
 struct PortAccess {
   std::uint16_t port;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "emu/machine.h"
-#include "player/recording.h"
+#include "emu/dac.h"
 #include "render/font.h"
 #include "render/raster.h"
+#include "timeline/recording.h"
 
 namespace render {
 
@@ -26,7 +26,7 @@ Look vga_look(const RasterOptions& raster, const std::string& font_path = kDefau
 Palette palette_of(const emu::Dac& dac);
 
 // The screen at `seconds` into the run (past the end: the end), as a PNG. Throws EncodeError.
-std::vector<std::uint8_t> render_png(const player::Recording& recording, double seconds, const Look& look);
+std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look);
 
 struct GifOptions {
   double frames_per_second = 10;
@@ -36,7 +36,7 @@ struct GifOptions {
 
 // The whole run, sampled at the frame rate and once more at its end. `progress` (may be empty)
 // is told the fraction done. Throws EncodeError.
-std::vector<std::uint8_t> render_gif(const player::Recording& recording, const GifOptions& options, const Look& look,
+std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
                                      const std::function<void(double)>& progress = {});
 
 }  // namespace render

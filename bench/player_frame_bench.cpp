@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "player/painter.h"
 #include "timeline/frame.h"
 #include "timeline/playback.h"
@@ -12,7 +13,7 @@ namespace {
 
 const timeline::Recording& intro() {
   static const timeline::Recording recording = [] {
-    const auto exe = emu::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE");
+    const auto exe = io::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE");
     return timeline::record(exe, "INTRO.EXE", {});
   }();
   return recording;

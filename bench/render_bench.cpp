@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "render/animation.h"
 #include "render/png_writer.h"
 #include "timeline/playback.h"
@@ -22,7 +23,7 @@ namespace {
 
 const timeline::Recording& intro() {
   static const timeline::Recording recording = [] {
-    std::vector<std::uint8_t> exe = emu::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
+    std::vector<std::uint8_t> exe = io::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
     return timeline::record(exe, "INTRO.EXE", timeline::ClockOptions{});
   }();
   return recording;

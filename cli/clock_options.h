@@ -4,9 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <limits>
-#include <memory>
 #include <optional>
-#include <string>
 
 #include "timeline/recording.h"
 
@@ -25,11 +23,12 @@ struct ClockFlags {
 inline constexpr double kMaxNumber = std::numeric_limits<double>::max();
 CLI::Validator number_in(double low, double high, bool above_low = false);
 
-// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`.
+// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`. A --baud that
+// is not on the serial line menu is refused while the command line is parsed, with an
+// io::Error (exit 2).
 void add_clock_flags(CLI::App& command, ClockFlags& flags);
 
-// The clock the flags ask for. Returns an empty optional and sets `problem` when --baud names
-// no serial line speed.
-std::optional<timeline::ClockOptions> clock_of(const ClockFlags& flags, std::string& problem);
+// The clock the flags ask for.
+timeline::ClockOptions clock_of(const ClockFlags& flags);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/error.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
 #include "timeline/cp437.h"
@@ -13,7 +14,11 @@ namespace render {
 
 Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   Look look;
-  look.glyphs = cp437_glyphs(load_psf(font_path), timeline::kCp437, font_path);
+  try {
+    look.glyphs = cp437_glyphs(load_psf(font_path), timeline::kCp437, font_path);
+  } catch (const FontError& e) {
+    throw io::Error(io::kExitCannotRun, {}, std::string(e.what()) + " (the font comes with Debian's console-data)");
+  }
   look.raster = raster;
   return look;
 }

@@ -19,13 +19,14 @@ struct Look {
   RasterOptions raster;
 };
 
-// The VGA font of console-data, each CP437 byte through the font's Unicode table. Throws FontError.
+// The VGA font of console-data, each CP437 byte through the font's Unicode table. Throws
+// io::Error (exit 2) when the font cannot be read, saying where it comes from.
 Look vga_look(const RasterOptions& raster, const std::string& font_path = kDefaultFontPath);
 
 // Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
 Palette palette_of(const emu::Dac& dac);
 
-// The screen at `seconds` into the run (past the end: the end), as a PNG. Throws EncodeError.
+// The screen at `seconds` into the run (past the end: the end), as a PNG. Throws io::Error.
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look);
 
 struct GifOptions {
@@ -35,7 +36,7 @@ struct GifOptions {
 };
 
 // The whole run, sampled at the frame rate and once more at its end. `progress` (may be empty)
-// is told the fraction done. Throws EncodeError.
+// is told the fraction done. Throws io::Error.
 std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
                                      const std::function<void(double)>& progress = {});
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "console/console.h"
 #include "emu/machine.h"
@@ -56,6 +58,15 @@ TEST(Recording, FadeLengthFollowsTheCpuModel) {
   const double period = record_fixture().stream_start;
   EXPECT_GT(period, 0.1);
   EXPECT_LT(period, 2.0);
+}
+
+// A console speed that would let a run never end, or end at once, cannot be made.
+TEST(Recording, TheConsoleSpeedIsAlwaysAboveZeroAndFinite) {
+  for (const double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(timeline::BytesPerSecond{bad}, std::invalid_argument) << bad;
+  }
+  EXPECT_EQ(timeline::Recording{}.bytes_per_second, timeline::kDefaultBytesPerSecond);
+  EXPECT_EQ(timeline::ClockOptions{}.bytes_per_second, timeline::kDefaultBytesPerSecond);
 }
 
 TEST(Recording, StartScreenIsThePromptThatStartedTheProgram) {

@@ -16,6 +16,7 @@
 
 #include "console/console.h"
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "player/cast.h"
 #include "stream/executable.h"
 #include "tests/player_cast_reader.h"
@@ -154,7 +155,7 @@ void expect_pane_shows(const TerminalModel& pane, const timeline::Frame& frame) 
 }
 
 timeline::Frame model_frame_at(const fs::path& exe, timeline::ClockOptions clock, double seconds) {
-  const auto bytes = emu::read_file(exe.string());
+  const auto bytes = io::read_file(exe.string());
   const timeline::Recording recording = timeline::record(bytes, exe.string(), clock);
   timeline::Playback playback = timeline::start_playback(recording);
   timeline::advance_to(playback, std::min(seconds, recording.duration()));
@@ -239,7 +240,7 @@ TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
     SCOPED_TRACE(c.exe.filename().string());
     timeline::ClockOptions clock;
     clock.bytes_per_second = c.bytes_per_second;
-    const auto recording = timeline::record(emu::read_file(c.exe.string()), c.exe.string(), clock);
+    const auto recording = timeline::record(io::read_file(c.exe.string()), c.exe.string(), clock);
     std::size_t cells = 0;
     const std::size_t offset = picture_standing_offset(recording.output, cells);
     ASSERT_GT(cells, 50u);
@@ -368,7 +369,7 @@ TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
     SCOPED_TRACE(exe.filename().string());
     timeline::ClockOptions clock;
     clock.bytes_per_second = 5000;
-    const auto recording = timeline::record(emu::read_file(exe.string()), exe.string(), clock);
+    const auto recording = timeline::record(io::read_file(exe.string()), exe.string(), clock);
     std::ostringstream cast;
     player::write_cast(cast, recording, {});
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "render/animation.h"
 #include "stream/executable.h"
 #include "tests/render_decode.h"
@@ -122,7 +123,7 @@ const render::Rgb kVga[16] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0
 const std::string kIntro = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
 
 TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
-  const timeline::Recording recording = timeline::record(emu::read_file(kIntro), "INTRO.EXE", timeline::ClockOptions{});
+  const timeline::Recording recording = timeline::record(io::read_file(kIntro), "INTRO.EXE", timeline::ClockOptions{});
   timeline::Playback playback = timeline::start_playback(recording);
   timeline::advance_to(playback, recording.duration());
   const console::Screen& screen = timeline::visible_screen(playback);
@@ -148,7 +149,7 @@ TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
 
 // The built intro, run slowly enough that the GIF holds many frames of the stream.
 TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
-  const std::vector<std::uint8_t> exe = emu::read_file(kIntro);
+  const std::vector<std::uint8_t> exe = io::read_file(kIntro);
   timeline::ClockOptions clock;
   clock.bytes_per_second = static_cast<double>(stream::stream_of_executable(exe).size()) / 3.0;  // 3 s of stream
   const timeline::Recording recording = timeline::record(exe, "INTRO.EXE", clock);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "emu/machine.h"
+#include "io/error.h"
 
 namespace timeline {
 namespace {
@@ -67,7 +68,7 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
   snapshot(0.0);
 
   const emu::State state = m.run();
-  if (state == emu::State::stopped) throw std::runtime_error(name + ": " + m.stop_message());
+  if (state == emu::State::stopped) throw io::file_problem(name, m.stop_message());
   recording.exit_code = m.exit_code();
   const double end = now();
   if (!output_started) recording.stream_start = end;

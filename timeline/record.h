@@ -12,9 +12,9 @@
 
 namespace timeline {
 
-// Runs the executable in the harness and records it, starting from `start`. Throws
-// std::invalid_argument for a CPU speed that is not above 0, emu::LoadError when the file
-// cannot be loaded, or std::runtime_error when the harness stops the program.
+// Runs the executable in the harness and records it, starting from `start`. Throws io::Error
+// (exit 2) naming `name` when the file cannot be loaded or the harness stops the program, and
+// std::invalid_argument for a CPU speed that is not above 0.
 Recording record(std::span<const std::uint8_t> exe, const std::string& name, const ClockOptions& clock,
                  const StartScreen& start = dos_prompt());
 

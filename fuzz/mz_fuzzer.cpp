@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as an MZ executable and runs what loads for a few thousand
 // instructions. Whatever the header says (sizes, relocations, SS:SP, CS:IP, memory) and
-// whatever the code does, the loader either refuses the file with a LoadError or the machine
+// whatever the code does, the loader either refuses the file as one that cannot run, or the machine
 // ends in a known state within its budget, touching only its own 1 MiB.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <span>
 
 #include "emu/machine.h"
+#include "io/error.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.set_budget(kBudget);
   try {
     machine.load({data, size}, "fuzz.exe");
-  } catch (const emu::LoadError&) {
+  } catch (const io::Error& e) {
+    require(e.exit_code() == io::kExitCannotRun);
     return 0;
   }
   const emu::State state = machine.run();

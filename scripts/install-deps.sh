@@ -33,6 +33,7 @@ test_packages=(
   emscripten chromium                # the web page: its WebAssembly build and headless browser tests
   pv                                 # paces a stream at a modem's speed, for the ANSImation tests
   fonts-pc libfreetype-dev           # the VGA font in 9-pixel columns, checked against its source
+  python3                            # art/tools/draw_pictures.py, which draws the built-in pictures
 )
 
 packages=("${play_packages[@]}")

@@ -24,6 +24,11 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
   for (std::uint32_t i = 0; i < 0x10000; ++i) {
     std::uint8_t b = m.byte_at(ds, static_cast<std::uint16_t>(dx + i));
     if (b == kEndMark) {
+      if (bytes.size() > m.output_limit - m.bytes_written) {
+        m.stop_here("output limit: the program wrote more than " + std::to_string(m.output_limit >> 20) +
+                    " MiB (" + std::to_string(m.output_limit) + " bytes), far more than an intro writes");
+        return;
+      }
       m.bytes_written += bytes.size();
       if (m.hooks.on_output) m.hooks.on_output(bytes);
       m.cpu->x86.R_AL = kEndMark;  // DOS returns AL = 24h

@@ -31,12 +31,14 @@ test_shell::Outcome shell(const std::string& script, const std::vector<std::stri
 TEST(HostileProgram, OutputIsCappedInEveryCommandAndRunCanLiftTheCap) {
   const std::string flood = kFixtures + "output_flood.exe";
   test_shell::TempFolder folder;
-  auto r = shell("exec \"$0\" run \"$1\" > \"$2\"", {flood, folder / "out"});
+  // The file size limit (32 MiB or more, as the shell counts blocks) keeps a regression from
+  // filling the disk.
+  auto r = shell("ulimit -f 65536; exec \"$0\" run \"$1\" > \"$2\"", {flood, folder / "out"});
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_TRUE(has(r.err, "output limit: the program wrote more than 16 MiB")) << r.err;
   EXPECT_LE(fs::file_size(folder / "out"), std::uintmax_t{16} << 20);
 
-  r = shell("exec \"$0\" run --no-output-limit --budget 3000 \"$1\" > \"$2\"", {flood, folder / "out"});
+  r = shell("ulimit -f 65536; exec \"$0\" run --no-output-limit --budget 3000 \"$1\" > \"$2\"", {flood, folder / "out"});
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_TRUE(has(r.err, "runaway")) << r.err;  // 750 calls of 32,000 bytes: 24 MB
   EXPECT_GT(fs::file_size(folder / "out"), std::uintmax_t{16} << 20);
@@ -46,7 +48,7 @@ TEST(HostileProgram, OutputIsCappedInEveryCommandAndRunCanLiftTheCap) {
   EXPECT_TRUE(has(r.err, "output limit")) << r.err;
   r = test_shell::run({kAnsintro, "render", kFixtures + "palette_flood.exe", "-o", folder / "palette.png"});
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_TRUE(has(r.err, "palette limit: the program changed the palette more than 65536 times")) << r.err;
+  EXPECT_TRUE(has(r.err, "palette limit: the program changed the palette more than 65,536 times")) << r.err;
   EXPECT_FALSE(fs::exists(folder / "flood.png") || fs::exists(folder / "palette.png"));
 }
 

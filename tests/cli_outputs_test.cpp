@@ -2,6 +2,7 @@
 // modes they get, outputs that are inputs, and nothing left behind by a failure or a signal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,7 +82,14 @@ TEST_F(Outputs, DevicesAndFifosAreWrittenThroughAndNothingIsMadeInDev) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   struct stat null_status {};
   ASSERT_EQ(::stat("/dev/null", &null_status), 0);
-  EXPECT_TRUE(S_ISCHR(null_status.st_mode));  // not turned into a file
+  const bool still_a_device = S_ISCHR(null_status.st_mode);
+  if (!still_a_device) {
+    // The fault this shows breaks every program on the machine: put the device back first.
+    ::unlink("/dev/null");
+    ::mknod("/dev/null", S_IFCHR | 0666, ::makedev(1, 3));
+    ::chmod("/dev/null", 0666);
+  }
+  EXPECT_TRUE(still_a_device) << "/dev/null was replaced by a file";
   EXPECT_EQ(test_shell::read_file(folder / "kept.bin"), kStream);
 
   r = build({"-o", "/dev/stdout"});

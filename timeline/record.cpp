@@ -6,6 +6,7 @@
 
 #include "emu/machine.h"
 #include "io/error.h"
+#include "io/grouped.h"
 
 namespace timeline {
 namespace {
@@ -46,7 +47,7 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
     } else if (palette.empty() || !same_colours(palette.back().dac, machine->dac())) {
       if (palette.size() == kMaxPaletteSnapshots) {
         machine->stop("palette limit: the program changed the palette more than " +
-                      std::to_string(kMaxPaletteSnapshots) + " times, far more than a fade does");
+                      io::grouped(kMaxPaletteSnapshots) + " times, far more than a fade does");
         return;
       }
       palette.push_back({time, machine->dac()});

@@ -95,6 +95,11 @@ TEST_F(Outputs, DevicesAndFifosAreWrittenThroughAndNothingIsMadeInDev) {
   r = build({"-o", "/dev/stdout"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, exe_of_stream());
+  if (!fs::is_symlink("/dev/stdout")) {  // as above: put the link back before failing
+    fs::remove("/dev/stdout");
+    fs::create_symlink("/proc/self/fd/1", "/dev/stdout");
+    ADD_FAILURE() << "/dev/stdout was replaced by a file";
+  }
 
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   auto reader = std::async(std::launch::async, [&] { return test_shell::read_file(folder / "pipe"); });
@@ -108,6 +113,7 @@ TEST_F(Outputs, DevicesAndFifosAreWrittenThroughAndNothingIsMadeInDev) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("no new file is made in /dev"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(in_dev));
+  fs::remove(in_dev);
 }
 
 TEST_F(Outputs, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {

@@ -157,6 +157,8 @@ TEST_F(RenderCommand, RefusesSpeedsAndTimesThatWouldNeverEnd) {
       {"play " + kExe + " --stop-at inf", "--stop-at: inf is not a number of at least 0"},
       {"render " + kExe + " -o " + folder_ + "/out.gif --cps 1e-300", "a .gif or .cast covers at most 86400 (a day)"},
       {"render " + kExe + " -o " + folder_ + "/out.cast --ips 1e-9", "a .gif or .cast covers at most 86400 (a day)"},
+      // A page can seek through a long run, but not an endless one (the fade's time overflows).
+      {"render " + kExe + " -o " + folder_ + "/out.html --ips 1e-320", "the run lasts more seconds than can be counted"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro(c.args);

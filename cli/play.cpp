@@ -7,13 +7,13 @@
 
 #include <unistd.h>
 
+#include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "io/error.h"
-#include "io/read_file.h"
 #include "player/play.h"
 #include "player/terminal.h"
-#include "timeline/record.h"
 
 namespace cli {
 namespace {
@@ -42,9 +42,9 @@ int run_play(const PlayFlags& flags) {
     throw io::Error(kExitCannotRun, {}, problem);
   }
 
-  const timeline::Recording recording = timeline::record(
-      io::read_file(flags.exe), flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
-  const player::PlayResult result = player::play_on_terminal(recording, play, STDIN_FILENO, STDOUT_FILENO);
+  const Input input = load_input(flags.exe, clock);
+  play.caption = art::caption_of(input.sauce);
+  const player::PlayResult result = player::play_on_terminal(input.recording, play, STDIN_FILENO, STDOUT_FILENO);
   if (result.end == player::PlayEnd::signalled) {
     // The terminal is back in order; now end as the signal would have, so that a calling
     // script sees that it was interrupted.
@@ -60,7 +60,8 @@ int run_play(const PlayFlags& flags) {
 void add_play_command(CLI::App& app, int& exit_code) {
   auto flags = std::make_shared<PlayFlags>();
   auto* cmd = app.add_subcommand("play", "Play the intro on this terminal in real time, fade included");
-  cmd->add_option("EXE", flags->exe, "The executable to play (default: the INTRO.EXE beside ansintro)");
+  cmd->add_option("EXE", flags->exe,
+                  "The executable or ANSI art file to play (default: the INTRO.EXE beside ansintro)");
   add_clock_flags(*cmd, flags->clock);
   cmd->add_option("--colors", flags->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
@@ -70,7 +71,9 @@ void add_play_command(CLI::App& app, int& exit_code) {
   cmd->footer(
       "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
       "about 590 a second on a 4.77 MHz PC). Keys: q stops, Ctrl-Z suspends (fg resumes).\n"
-      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25;\n"
+      "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"
+      "SAUCE title, author and group on the line below the screen where the terminal has one.\n"
+      "Exit codes: 0 played; 1 an art file's SAUCE record is cut short; 2 the file cannot be run, or the output is not a terminal of at least 80x25;\n"
       "Ctrl-C, SIGTERM or SIGHUP: the terminal is restored, then the player ends by that signal (a shell\n"
       "shows 128+N).\n");
   cmd->callback([flags, &exit_code] { exit_code = run_play(*flags); });

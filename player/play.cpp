@@ -28,6 +28,8 @@ PlayResult play_on_terminal(const Recording& recording, const PlayOptions& optio
   TerminalSession terminal(input_fd, output_fd);
   Painter painter;
   painter.mode = options.colors;
+  painter.caption = options.caption;
+  if (const auto size = terminal_size(output_fd)) painter.caption_below = size->rows > console::kRows;
   terminal.write(begin_sequence(painter));
 
   Playback playback = start_playback(recording);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "player/painter.h"
 #include "timeline/playback.h"
@@ -17,6 +18,7 @@ struct PlayOptions {
   ColorMode colors = ColorMode::truecolor;
   double frames_per_second = 60;
   std::optional<double> stop_at;  // seconds: play up to here, then leave the screen as it is
+  std::string caption;            // UTF-8, on the line below the screen where the terminal has it
 };
 
 enum class PlayEnd { finished, stopped_at, quit, signalled };

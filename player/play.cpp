@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "console/attribute.h"
 #include "timeline/frame.h"
 #include "player/terminal.h"
 
@@ -17,7 +18,7 @@ console::Position final_cursor(const Playback& playback, PlayEnd end) {
   int last = 0;
   for (int row = 1; row <= console::kRows; ++row) {
     for (const console::Cell& cell : screen[row - 1]) {
-      if (cell.glyph != 0x20 || (cell.attr & 0x70) != 0) last = row;
+      if (!console::is_blank(cell.glyph, cell.attr)) last = row;
     }
   }
   return {last + 1, 1};

@@ -1,6 +1,6 @@
 #include "art/canvas.h"
 
-#include "art/load.h"
+#include "console/attribute.h"
 #include "io/error.h"
 
 namespace art {
@@ -25,7 +25,7 @@ struct ScrollKeeper {
 
 bool row_is_blank(const CanvasRow& row) {
   for (const console::Cell& cell : row) {
-    if (!is_blank(cell.glyph, cell.attr)) return false;
+    if (!console::is_blank(cell.glyph, cell.attr)) return false;
   }
   return true;
 }

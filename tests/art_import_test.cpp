@@ -68,8 +68,8 @@ TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
       {"truncated_sauce.ans", "SAUCE record is 60 bytes, not 128 (truncated file?)"},
       {"empty.ans", "empty file"},
       {"scrolls.ans",
-       "row 25: the art scrolls the screen (a character at (25, 80) or a line feed on row 25), "
-       "so its rows would move"},
+       "row 25, column 1: the line feed at the end of the art scrolls the screen, as it stands on row 25, so "
+       "the art's rows would move up; remove the final CR LF (the last row needs no line end)"},
       // Read by the one file reader, as every input is: a file problem (exit 2), not a broken rule.
       {"missing.ans", "cannot open: No such file or directory"},
   };

@@ -43,11 +43,14 @@ Canvas draw_canvas(std::span<const std::uint8_t> art, const std::optional<Sauce>
   }
   if (keeper.too_tall) {
     throw io::file_problem(name, "the art is taller than " + std::to_string(kMaxCanvasRows) +
-                                     " rows, more than one image shows; --at shows the screen at one moment");
+                                     " rows, more than a picture of the whole piece holds; --at T draws the screen at one moment");
   }
 
   Canvas canvas;
-  if (sauce && sauce->tinfo1 > 0 && sauce->tinfo1 < console::kCols) canvas.columns = sauce->tinfo1;
+  // The width is TInfo1 only for character art (data type 1); other types use it otherwise.
+  constexpr std::uint8_t kCharacterArt = 1;
+  if (sauce && sauce->data_type == kCharacterArt && sauce->tinfo1 > 0 && sauce->tinfo1 < console::kCols)
+    canvas.columns = sauce->tinfo1;
   canvas.rows = std::move(keeper.scrolled_off);
   canvas.rows.insert(canvas.rows.end(), screen.screen.begin(), screen.screen.end());
   // Down to the last row in use: a final CR LF or a short piece leaves no blank band below.

@@ -146,6 +146,15 @@ TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   const std::string needles[] = {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c", "\x1b[6n", "\x1b[?1049h"};
   for (std::size_t i = 0; i < std::size(needles); ++i) EXPECT_EQ(sent.find(needles[i]), std::string::npos) << "needle " << i;
   EXPECT_NE(sent.find("sible"), std::string::npos);  // "visible", wrapped after column 80
+
+  // A file that scrolls on and on is refused, not made into an image of unbounded height.
+  std::string endless;
+  for (int i = 0; i < 5000; ++i) endless += "x\n";
+  write_text(folder_ + "/endless.ans", endless);
+  run = ansintro("render " + folder_ + "/endless.ans -o " + folder_ + "/endless.png");
+  EXPECT_EQ(run.exit_code, 2) << run.output;
+  EXPECT_NE(run.output.find(folder_ + "/endless.ans: the art is taller than 4000 rows"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(folder_ + "/endless.png"));
 }
 
 TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {

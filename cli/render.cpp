@@ -6,8 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "art/canvas.h"
+#include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "cli/render_page.h"
@@ -16,7 +19,7 @@
 #include "io/read_file.h"
 #include "player/cast.h"
 #include "render/animation.h"
-#include "timeline/record.h"
+#include "render/canvas_png.h"
 
 namespace cli {
 namespace {
@@ -70,20 +73,31 @@ OutputKind output_kind(const RenderFlags& flags) {
   return *kind;
 }
 
-std::vector<std::uint8_t> cast_of(const timeline::Recording& recording, const RenderFlags& flags) {
+std::vector<std::uint8_t> cast_of(const Input& input, const RenderFlags& flags) {
+  const timeline::Recording& recording = input.recording;
   player::CastOptions cast;
   if (flags.fps) cast.frames_per_second = *flags.fps;
+  cast.title = art::caption_of(input.sauce);
   std::ostringstream text;
   player::write_cast(text, recording, cast);
   const std::string s = text.str();
   return {s.begin(), s.end()};
 }
 
-std::vector<std::uint8_t> picture_of(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
-                                     OutputKind kind, const RenderFlags& flags) {
+std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const RenderFlags& flags) {
+  const timeline::Recording& recording = input.recording;
   const render::Look look = render::vga_look({.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect});
+  // Art without --at is the whole piece, as art viewers show it; with --at, one screen.
+  std::optional<art::Canvas> canvas;
+  if (input.is_art && kind == OutputKind::png && !flags.at) canvas = art::draw_canvas(recording.output, input.sauce, flags.exe);
   try {
-    if (kind == OutputKind::html) return render_page(recording, exe, flags.exe, look, flags.credits);
+    if (canvas) return render::render_canvas_png(*canvas, look, render::palette_of(recording.palette.front().dac));
+    if (kind == OutputKind::html) {
+      // The page carries the program itself, for its save link.
+      if (input.is_art)
+        throw io::file_problem(flags.exe, "a web page is made from a program; render an art file as .png, .gif or .cast");
+      return render_page(recording, io::read_file(flags.exe), flags.exe, look, flags.credits);
+    }
     if (kind == OutputKind::png) return render::render_png(recording, flags.at.value_or(recording.duration()), look);
     render::GifOptions gif;
     gif.frames_per_second = flags.fps.value_or(gif.frames_per_second);
@@ -102,9 +116,8 @@ int run_render(const RenderFlags& flags) {
   OutputPlan plan = std::move(plan_outputs({{"EXE", flags.exe}}, {{"-o", flags.output}}).front());
   const timeline::ClockOptions clock = clock_of(flags.clock);
 
-  const std::vector<std::uint8_t> exe = io::read_file(flags.exe);
-  const timeline::Recording recording =
-      timeline::record(exe, flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
+  const Input input = load_input(flags.exe, clock);
+  const timeline::Recording& recording = input.recording;
   if ((kind == OutputKind::gif || kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
     std::ostringstream problem;
     // A CPU model slow enough (--ips 1e-320) makes the fade's time overflow to infinity.
@@ -119,8 +132,7 @@ int run_render(const RenderFlags& flags) {
   }
   if (kind == OutputKind::html && !std::isfinite(recording.duration()))  // a page can seek a long run, not an endless one
     throw io::file_problem(flags.output, "the run lasts more seconds than can be counted at these speeds");
-  const std::vector<std::uint8_t> bytes =
-      kind == OutputKind::cast ? cast_of(recording, flags) : picture_of(recording, exe, kind, flags);
+  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast ? cast_of(input, flags) : picture_of(input, kind, flags);
   OutputFile file(std::move(plan));
   file.write(bytes);
   file.commit();
@@ -133,7 +145,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
   auto flags = std::make_shared<RenderFlags>();
   auto* cmd = app.add_subcommand(
       "render", "Render the run to a file: .gif (all of it), .png (one moment), .cast or .html (a page that plays it)");
-  cmd->add_option("EXE", flags->exe, "The executable to render (default: the INTRO.EXE beside ansintro)");
+  cmd->add_option("EXE", flags->exe,
+                  "The executable or ANSI art file to render (default: the INTRO.EXE beside ansintro)");
   cmd->add_option("-o,--output", flags->output, "The file to write; its extension says what: .gif, .png, .cast or .html")
       ->required();
   cmd->add_option("--at", flags->at, "PNG: the moment to show, in seconds from the start (default: the end)")
@@ -154,8 +167,10 @@ void add_render_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, flags->clock);
   cmd->footer(
       "Pixels come from the CP437 8x16 VGA font of console-data, colours from the emulated DAC at each "
-      "moment.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
-      "(nothing is left behind).\n" + std::string(kOutputFilesHelp));
+      "moment.\nAn art file (anything without an MZ header) arrives at the console clock; its PNG shows the whole piece "
+      "at full height\nand its SAUCE width, unless --at asks for one screen; a cast carries its SAUCE title, author and "
+      "group.\nExit codes: 0 written; 1 an art file's SAUCE record is cut short; 2 the executable cannot be read or run, "
+      "or the file cannot be written (nothing is left behind).\n" + std::string(kOutputFilesHelp));
   cmd->callback([flags, &exit_code] { exit_code = run_render(*flags); });
 }
 

@@ -79,8 +79,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
       ->capture_default_str();
   add_clock_flags(*cmd, options->clock);
   cmd->footer(
-      "Pixels come from the CP437 8x16 VGA font of console-data, colours from the emulated DAC at each "
-      "moment.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
+      "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
+      "colours from the emulated DAC at each moment.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
       "(nothing is left behind).");
   cmd->callback([options, &exit_code] {
     exit_code = kExitCannotRun;
@@ -147,7 +147,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
       std::cerr << "ansintro render: " << out << ": " << e.what() << '\n';
       return;
     } catch (const render::FontError& e) {
-      std::cerr << "ansintro render: " << e.what() << " (the font comes with Debian's console-data)\n";
+      std::cerr << "ansintro render: " << e.what() << " (the font comes with Debian's fonts-pc or console-data)\n";
       return;
     } catch (const std::exception& e) {
       std::cerr << "ansintro render: " << e.what() << '\n';

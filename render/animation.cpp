@@ -6,12 +6,15 @@
 #include "player/vga_palette.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
+#include "render/vga_font.h"
 
 namespace render {
 
+Look vga_look(const RasterOptions& raster) { return vga_look(raster, default_font_path()); }
+
 Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   Look look;
-  look.glyphs = cp437_glyphs(load_psf(font_path), player::kCp437, font_path);
+  look.glyphs = load_cp437_glyphs(font_path, player::kCp437);
   look.raster = raster;
   return look;
 }

@@ -19,8 +19,11 @@ struct Look {
   RasterOptions raster;
 };
 
-// The VGA font of console-data, each CP437 byte through the font's Unicode table. Throws FontError.
-Look vga_look(const RasterOptions& raster, const std::string& font_path = kDefaultFontPath);
+// The VGA font (vga_font.h: the ROM font of fonts-pc, else console-data's), each CP437 byte
+// through the font's Unicode map. Throws FontError.
+Look vga_look(const RasterOptions& raster);
+// The same with the font in `font_path`.
+Look vga_look(const RasterOptions& raster, const std::string& font_path);
 
 // Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
 Palette palette_of(const emu::Dac& dac);

@@ -12,7 +12,8 @@ packages=(
   libgtest-dev libgmock-dev          # unit and integration tests
   libbenchmark-dev                   # benchmarks
   libgif-dev libpng-dev zlib1g-dev   # GIF and PNG output of `ansintro render`
-  console-data                       # the CP437 8x16 VGA font the renderer draws with
+  fonts-pc libfreetype-dev           # the IBM VGA ROM font as TrueType, and FreeType to draw it
+  console-data                       # the fallback CP437 8x16 font when fonts-pc is missing
   dosbox                             # a real DOS to run INTRO.EXE in (tests, `make dosbox`)
   tmux                               # end-to-end tests of the terminal player
   asciinema                          # plays the .cast files of `ansintro render` (and checks them in tests)

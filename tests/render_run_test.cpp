@@ -11,6 +11,7 @@
 #include "player/recording.h"
 #include "player/vga_palette.h"
 #include "render/animation.h"
+#include "render/vga_font.h"
 #include "stream/executable.h"
 #include "tests/render_decode.h"
 
@@ -20,14 +21,11 @@ using render_test::write_bytes;
 
 using render_test::RgbPicture;
 
-const render::Font& vga_font() {
-  static const render::Font font = render::load_psf(render::kDefaultFontPath);
-  return font;
-}
-
-// The font's glyph for a CP437 byte, looked up here on its own, not through the renderer.
+// The VGA ROM font's glyph for a CP437 byte, read here from the font file, not through the renderer.
 const render::Glyph& glyph_of(std::uint8_t byte) {
-  return vga_font().glyphs[static_cast<std::size_t>(vga_font().glyph_of.at(player::kCp437[byte]))];
+  static const std::array<render::Glyph, 256> glyphs =
+      render::load_cp437_glyphs(render::kVgaRomFontPath, player::kCp437);
+  return glyphs[byte];
 }
 
 player::Recording record_stream(const std::string& text, double cps) {

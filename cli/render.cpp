@@ -1,5 +1,5 @@
-// ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, or
-// an asciicast of what the terminal player draws.
+// ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, an
+// asciicast of what the terminal player draws, or an ANSI art file of its screen stream.
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,15 +13,18 @@
 #include "cli/output_file.h"
 #include "emu/machine.h"
 #include "player/cast.h"
+#include "art/sauce.h"
 #include "player/recording.h"
 #include "render/animation.h"
+#include "render/ansimation.h"
 #include "render/png_writer.h"
 #include "render/progress.h"
+#include "stream/builtin_pictures.h"
 
 namespace cli {
 namespace {
 
-enum class OutputKind { gif, png, cast };
+enum class OutputKind { gif, png, cast, ans };
 
 // A GIF or cast samples the whole run frame by frame; one that lasts longer than a day at the
 // speeds asked for (a console speed near 0, say) would take that long to sample.
@@ -34,7 +37,17 @@ std::optional<OutputKind> kind_of(const std::string& path) {
   if (extension == ".gif") return OutputKind::gif;
   if (extension == ".png") return OutputKind::png;
   if (extension == ".cast") return OutputKind::cast;
+  if (extension == ".ans") return OutputKind::ans;
   return std::nullopt;
+}
+
+// The ANSImation's SAUCE comes from the built-in pictures', so that the same pictures give the
+// same file on every day.
+art::Sauce builtin_pictures_sauce() {
+  std::vector<art::Sauce> pictures;
+  for (auto [bytes, name] : {std::pair{stream::builtin_logo(), "logo.ans"}, std::pair{stream::builtin_board(), "board.ans"}})
+    if (auto sauce = art::split_sauce(bytes, name).sauce) pictures.push_back(*sauce);
+  return render::ansimation_sauce(pictures);
 }
 
 // Said before the run is emulated, so that a typing mistake costs no time.
@@ -62,9 +75,9 @@ void add_render_command(CLI::App& app, int& exit_code) {
     double hold = 0;
   };
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand("render", "Render the run to a file: .gif (all of it), .png (one moment) or .cast");
+  auto* cmd = app.add_subcommand("render", "Render the run to a file: .gif (all of it), .png (one moment), .cast or .ans");
   cmd->add_option("EXE", options->exe, "The executable to render (default: the INTRO.EXE beside ansintro)");
-  cmd->add_option("-o,--output", options->output, "The file to write; its extension says what: .gif, .png or .cast")
+  cmd->add_option("-o,--output", options->output, "The file to write; its extension says what: .gif, .png, .cast or .ans (the screen stream as ANSI art)")
       ->required();
   cmd->add_option("--at", options->at, "PNG: the moment to show, in seconds from the start (default: the end)")
       ->check(number_in(0, kMaxNumber));
@@ -80,14 +93,15 @@ void add_render_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, options->clock);
   cmd->footer(
       "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
-      "colours from the emulated DAC at each moment.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
+      "colours from the emulated DAC at each moment. A .ans holds the screen stream for VT-style terminals and BBS "
+      "clients, with the SAUCE of the built-in pictures.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
       "(nothing is left behind).");
   cmd->callback([options, &exit_code] {
     exit_code = kExitCannotRun;
     const std::string& out = options->output;
     const std::optional<OutputKind> kind = kind_of(out);
     if (!kind) {
-      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png or .cast\n";
+      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png, .cast or .ans\n";
       return;
     }
     const char* misplaced = nullptr;
@@ -96,8 +110,11 @@ void add_render_command(CLI::App& app, int& exit_code) {
     if (*kind == OutputKind::png && options->fps) misplaced = "--fps is for a .gif or .cast";
     // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
     if (*kind == OutputKind::gif && options->fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
-    if (*kind == OutputKind::cast && (options->nine_pixels || options->aspect))
+    if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (options->nine_pixels || options->aspect))
       misplaced = "--9px and --aspect are for a .gif or .png";
+    if (*kind == OutputKind::ans && options->fps) misplaced = "--fps is for a .gif or .cast";
+    if (*kind == OutputKind::ans && (options->clock.baud || options->clock.cps))
+      misplaced = "--baud and --cps are not for a .ans: its viewer's speed paces it";
     if (misplaced != nullptr) {
       std::cerr << "ansintro render: " << out << ": " << misplaced << '\n';
       return;
@@ -117,13 +134,15 @@ void add_render_command(CLI::App& app, int& exit_code) {
     try {
       const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
       const player::Recording recording = player::record(exe, options->exe, *clock);
-      if (*kind != OutputKind::png && !(recording.duration() <= kMaxMovieSeconds)) {
+      if ((*kind == OutputKind::gif || *kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
         std::cerr << "ansintro render: " << out << ": the run lasts " << recording.duration()
                   << " seconds at these speeds; a .gif or .cast covers at most " << kMaxMovieSeconds
                   << " (a day)\n";
         return;
       }
-      if (*kind == OutputKind::cast) {
+      if (*kind == OutputKind::ans) {
+        bytes = render::form_ansimation(recording.output, builtin_pictures_sauce());
+      } else if (*kind == OutputKind::cast) {
         player::CastOptions cast;
         if (options->fps) cast.frames_per_second = *options->fps;
         std::ostringstream text;
@@ -144,6 +163,9 @@ void add_render_command(CLI::App& app, int& exit_code) {
         }
       }
     } catch (const render::EncodeError& e) {
+      std::cerr << "ansintro render: " << out << ": " << e.what() << '\n';
+      return;
+    } catch (const render::AnsimationError& e) {
       std::cerr << "ansintro render: " << out << ": " << e.what() << '\n';
       return;
     } catch (const render::FontError& e) {

@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 
-// ANSI colour index -> text-mode colour number (the mapping is its own inverse).
-constexpr std::uint8_t kColourOfIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 std::uint8_t swap_colours(std::uint8_t a) {
   return static_cast<std::uint8_t>((a & 0x88) | ((a & 0x07) << 4) | ((a & 0x70) >> 4));
 }

@@ -34,6 +34,9 @@ inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
 inline constexpr std::uint8_t kDefaultAttribute = 0x07;
 
+// ANSI colour index (the n of SGR 3n and 4n) -> text-mode colour number; its own inverse.
+inline constexpr std::uint8_t kColourOfIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // 1-based cell position, row 1 at the top.
 struct Position {
   int row = 1;

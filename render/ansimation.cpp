@@ -1,0 +1,268 @@
+#include "render/ansimation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "art/sauce.h"
+#include "console/console.h"
+#include "console/vt_console.h"
+
+// How the file is formed. The program's output is fed to the DOS console model one step at a
+// time (a character, a control byte, or a whole escape sequence), and each step that changes the
+// screen, the cursor or the colour is sent on to a model of a VT-style terminal that holds what
+// the file so far shows. The step's own bytes are sent as they stand when they are among those
+// every terminal reads alike and the terminal then shows what the DOS console shows. Otherwise the
+// file positions the cursor before the step, after it, or both (a pending wrap in column 80, a
+// screen clear that does not home), and as a last resort repaints the cells that differ. Steps
+// that change nothing on the DOS console are left out, and so are all bytes a terminal would act
+// on in other ways: nothing the program writes reaches the file except through these checks.
+
+namespace render {
+namespace {
+
+using console::Cell;
+using console::Position;
+using console::VtConsole;
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kDel = 0x7F;
+
+// A start every terminal takes alike: default colours, a clear screen, the cursor home: the
+// screen the program's mode set leaves.
+constexpr std::string_view kStart = "\x1b[0m\x1b[2J\x1b[H";
+
+std::string number(int n) { return std::to_string(n); }
+
+// Whether a step's bytes may go into the file as they stand: characters, CR, LF, and the CSI
+// sequences a DOS console acts on, with nothing but digits and ';' in their parameters and, in
+// SGR, only the parameters both consoles read alike.
+bool passes_as_is(std::span<const std::uint8_t> step) {
+  if (step.size() == 1) {
+    const std::uint8_t b = step[0];
+    return b == '\r' || b == '\n' || (b >= 0x20 && b != kDel);
+  }
+  if (step.size() < 3 || step[0] != kEsc || step[1] != '[') return false;
+  const std::string_view params(reinterpret_cast<const char*>(step.data()) + 2, step.size() - 3);
+  const char final = static_cast<char>(step.back());
+  if (params.find_first_not_of("0123456789;") != std::string_view::npos) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(params.find(';', start), params.size());
+    const std::string_view p = params.substr(start, end - start);
+    if (p.size() > 4) return false;
+    const int v = p.empty() ? 0 : std::stoi(std::string(p));
+    if (final == 'm' && !(v == 0 || v == 1 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47))) return false;
+    if (end == params.size()) break;
+    start = end + 1;
+  }
+  switch (final) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'm':
+      return true;
+    case 'J':
+      return params == "2";
+    case 'K':
+      return params.empty() || params == "0";
+    default:
+      return false;
+  }
+}
+
+// The shortest bytes we know that bring the terminal's cursor to `to`. While a wrap is pending
+// only a cursor position or CR, which end it on every terminal, are used.
+std::string move_to(const VtConsole& vt, Position to) {
+  if (!vt.pending_wrap && vt.cursor == to) return {};
+  std::string best = "\x1b[";
+  if (to != Position{1, 1}) best += number(to.row) + (to.col == 1 ? "" : ";" + number(to.col));
+  best += 'H';
+  auto consider = [&best](std::string bytes) {
+    if (bytes.size() < best.size()) best = std::move(bytes);
+  };
+  const int down = to.row - vt.cursor.row;
+  const int right = to.col - vt.cursor.col;
+  if (to.col == 1 && down >= 0 && down <= 3) consider("\r" + std::string(static_cast<std::size_t>(down), '\n'));
+  if (!vt.pending_wrap) {
+    auto relative = [](int n, char forward, char back) {
+      const int size = n < 0 ? -n : n;
+      return "\x1b[" + (size == 1 ? std::string() : number(size)) + (n < 0 ? back : forward);
+    };
+    if (down == 0) consider(relative(right, 'C', 'D'));
+    if (right == 0) consider(relative(down, 'B', 'A'));
+    if (to.col == 1 && down != 0) consider("\r" + relative(down, 'B', 'A'));
+  }
+  return best;
+}
+
+// The shortest SGR we form that turns attribute `from` into `to`: a full one from SGR 0, or,
+// while the bright bit need not go off, only the colours that change.
+std::string sgr_to(std::uint8_t from, std::uint8_t to) {
+  if (from == to) return {};
+  const int fg = to & 0x07, bg = (to >> 4) & 0x07;
+  std::string full = "\x1b[0";
+  if (to & 0x08) full += ";1";
+  if (fg != 7) full += ";3" + number(console::kColourOfIndex[fg]);
+  if (bg != 0) full += ";4" + number(console::kColourOfIndex[bg]);
+  full += 'm';
+  if ((from & 0x08) && !(to & 0x08)) return full;
+  std::string params;
+  auto add = [&params](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
+  if ((to & 0x08) && !(from & 0x08)) add("1");
+  if (fg != (from & 0x07)) add("3" + number(console::kColourOfIndex[fg]));
+  if (bg != ((from >> 4) & 0x07)) add("4" + number(console::kColourOfIndex[bg]));
+  std::string changes = "\x1b[" + params + "m";
+  return changes.size() < full.size() ? changes : full;
+}
+
+// Whether the terminal now shows what the DOS console does, and got there without an act whose
+// outcome differs between terminals (`base` is the terminal before the bytes tried).
+bool agrees(const VtConsole& vt, const VtConsole& base, const console::Console& dos) {
+  if (vt.unsure != base.unsure || vt.foreign != base.foreign) return false;
+  if (vt.attr != dos.attr || !console::same_cursor(vt, dos.cursor)) return false;
+  for (int row = 0; row < console::kRows; ++row)
+    for (int col = 0; col < console::kCols; ++col)
+      if (!console::looks_same(vt.screen[row][col], dos.screen[row][col])) return false;
+  return true;
+}
+
+// After `vt` has taken some bytes: the colour and cursor the DOS console has.
+std::string settle(const VtConsole& vt, const console::Console& dos) {
+  std::string out = sgr_to(vt.attr, dos.attr);
+  if (!console::same_cursor(vt, dos.cursor)) out += move_to(vt, dos.cursor);
+  return out;
+}
+
+std::string offset_text(std::size_t offset) {
+  char text[32];
+  std::snprintf(text, sizeof text, "byte %zu", offset);
+  return text;
+}
+
+// Every cell that differs, written again, then the colour and cursor.
+std::string repaint(const VtConsole& start, const console::Console& dos, std::size_t offset) {
+  VtConsole vt = start;
+  std::string out;
+  for (int row = 1; row <= console::kRows; ++row)
+    for (int col = 1; col <= console::kCols; ++col) {
+      const Cell want = dos.screen[row - 1][col - 1];
+      if (console::looks_same(vt.screen[row - 1][col - 1], want)) continue;
+      if (want.glyph < 0x20 || want.glyph == kDel) {
+        char glyph[8];
+        std::snprintf(glyph, sizeof glyph, "%02Xh", want.glyph);
+        throw AnsimationError("output " + offset_text(offset) + ": the DOS console shows glyph " + glyph +
+                              ", which a VT-style terminal takes as a control byte and does not show");
+      }
+      std::string piece = console::same_cursor(vt, {row, col}) ? std::string() : move_to(vt, {row, col});
+      piece += sgr_to(vt.attr, want.attr);
+      piece += static_cast<char>(want.glyph);
+      console::feed(vt, piece);
+      out += piece;
+    }
+  const std::string last = settle(vt, dos);
+  console::feed(vt, last);
+  return out + last;
+}
+
+// The bytes that give the terminal the DOS console's state after `step`.
+std::string translate(const VtConsole& vt, const console::Console& dos, std::span<const std::uint8_t> step,
+                      Position cursor_before, bool scrolled, std::size_t offset) {
+  std::string best;
+  bool found = false;
+  auto attempt = [&](const std::string& bytes) {
+    VtConsole trial = vt;
+    console::feed(trial, bytes);
+    if (agrees(trial, vt, dos) && (!found || bytes.size() < best.size())) {
+      best = bytes;
+      found = true;
+    }
+  };
+  auto then_settle = [&](const std::string& bytes) {
+    VtConsole trial = vt;
+    console::feed(trial, bytes);
+    return bytes + settle(trial, dos);
+  };
+  if (passes_as_is(step)) {
+    const std::string own(step.begin(), step.end());
+    attempt(own);
+    if (found) return best;
+    const std::string placed = move_to(vt, cursor_before) + own;
+    attempt(placed);
+    attempt(then_settle(own));
+    attempt(then_settle(placed));
+    // The DOS console scrolls as soon as row 25 column 80 is written; a terminal waits for the
+    // next character. CR LF scrolls there too.
+    if (scrolled) attempt(then_settle(own + "\r\n"));
+  } else {
+    attempt(settle(vt, dos));
+  }
+  if (found) return best;
+  const std::string painted = repaint(vt, dos, offset);
+  VtConsole trial = vt;
+  console::feed(trial, painted);
+  if (!agrees(trial, vt, dos))
+    throw AnsimationError("output " + offset_text(offset) + ": a VT-style terminal cannot be brought to the same screen");
+  return painted;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
+                                          const AnsimationStep& on_step) {
+  std::string file(kStart);
+  VtConsole vt;
+  console::feed(vt, kStart);
+  console::Console dos = console::make_console(console::Profile::lenient);
+  bool changed = false, scrolled = false;
+  dos.on_event = [&](const console::Event& event) {
+    changed = true;
+    scrolled |= event.kind == console::EventKind::scrolled;
+  };
+  std::size_t step_start = 0;
+  Position cursor_before = dos.cursor;
+  std::uint8_t attr_before = dos.attr;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    console::feed(dos, output.subspan(i, 1));
+    if (dos.parser.stage != console::Parser::Stage::ground) continue;
+    if (changed || dos.attr != attr_before) {
+      const std::string bytes =
+          translate(vt, dos, output.subspan(step_start, i + 1 - step_start), cursor_before, scrolled, step_start);
+      console::feed(vt, bytes);
+      file += bytes;
+    }
+    if (on_step) on_step(i + 1, file.size());
+    step_start = i + 1;
+    changed = scrolled = false;
+    cursor_before = dos.cursor;
+    attr_before = dos.attr;
+  }
+  // An unfinished sequence at the end changes nothing on the DOS console.
+  if (on_step && step_start < output.size()) on_step(output.size(), file.size());
+
+  sauce.file_size = static_cast<std::uint32_t>(file.size());
+  sauce.data_type = 1;  // character art
+  sauce.file_type = 1;  // ANSi
+  sauce.tinfo1 = console::kCols;
+  sauce.tinfo2 = console::kRows;
+  sauce.flags = 0;
+  sauce.font = "IBM VGA";
+  std::vector<std::uint8_t> bytes(file.begin(), file.end());
+  const std::vector<std::uint8_t> trailer = art::sauce_trailer(sauce);
+  bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  return bytes;
+}
+
+art::Sauce ansimation_sauce(std::span<const art::Sauce> pictures) {
+  art::Sauce sauce;
+  if (pictures.empty()) return sauce;
+  sauce.title = pictures.front().title;
+  sauce.author = pictures.front().author;
+  sauce.group = pictures.front().group;
+  for (const art::Sauce& picture : pictures) sauce.date = std::max(sauce.date, picture.date);
+  return sauce;
+}
+
+}  // namespace render

@@ -73,8 +73,16 @@ bool passes_as_is(std::span<const std::uint8_t> step) {
   }
 }
 
-// The shortest bytes we know that bring the terminal's cursor to `to`. While a wrap is pending
-// only a cursor position or CR, which end it on every terminal, are used.
+// A relative move by n rows or columns: ESC[nB or ESC[nA, say; nothing for 0.
+std::string relative(int n, char forward, char back) {
+  if (n == 0) return {};
+  const int size = n < 0 ? -n : n;
+  return "\x1b[" + (size == 1 ? std::string() : number(size)) + (n < 0 ? back : forward);
+}
+
+// The shortest bytes we know that bring the terminal's cursor to `to`: a cursor position, or
+// relative moves, or CR and then LFs or moves. While a wrap is pending only a cursor position or
+// CR may come first, as both end it on every terminal.
 std::string move_to(const VtConsole& vt, Position to) {
   if (!vt.pending_wrap && vt.cursor == to) return {};
   std::string best = "\x1b[";
@@ -84,17 +92,11 @@ std::string move_to(const VtConsole& vt, Position to) {
     if (bytes.size() < best.size()) best = std::move(bytes);
   };
   const int down = to.row - vt.cursor.row;
-  const int right = to.col - vt.cursor.col;
-  if (to.col == 1 && down >= 0 && down <= 3) consider("\r" + std::string(static_cast<std::size_t>(down), '\n'));
-  if (!vt.pending_wrap) {
-    auto relative = [](int n, char forward, char back) {
-      const int size = n < 0 ? -n : n;
-      return "\x1b[" + (size == 1 ? std::string() : number(size)) + (n < 0 ? back : forward);
-    };
-    if (down == 0) consider(relative(right, 'C', 'D'));
-    if (right == 0) consider(relative(down, 'B', 'A'));
-    if (to.col == 1 && down != 0) consider("\r" + relative(down, 'B', 'A'));
-  }
+  // LF goes down without scrolling here, as the row below exists.
+  const std::string vertical = down > 0 && down <= 3 ? std::string(static_cast<std::size_t>(down), '\n')
+                                                     : relative(down, 'B', 'A');
+  consider("\r" + vertical + relative(to.col - 1, 'C', 'D'));
+  if (!vt.pending_wrap) consider(relative(down, 'B', 'A') + relative(to.col - vt.cursor.col, 'C', 'D'));
   return best;
 }
 

@@ -15,7 +15,8 @@ packages=(
   fonts-pc libfreetype-dev           # the IBM VGA ROM font as TrueType, and FreeType to draw it
   console-data                       # the fallback CP437 8x16 font when fonts-pc is missing
   dosbox                             # a real DOS to run INTRO.EXE in (tests, `make dosbox`)
-  tmux                               # end-to-end tests of the terminal player
+  tmux                               # end-to-end tests of the terminal player and the ANSImation
+  pv                                 # paces an ANSImation into a terminal (its test, and by hand)
   asciinema                          # plays the .cast files of `ansintro render` (and checks them in tests)
   clang libclang-rt-14-dev           # the libFuzzer target and its sanitizer runtime
   ansilove                           # the reference renderer in the render benchmark

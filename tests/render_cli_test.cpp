@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "art/sauce.h"
 #include "tests/render_decode.h"
 
 namespace {
@@ -71,6 +73,29 @@ TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
+// The ANSImation carries the SAUCE of the built-in pictures, the logo's names and their date.
+TEST_F(RenderCommand, WritesAnAnsimationWithThePicturesSauce) {
+  const std::string out = folder_ + "/intro.ANS";
+  const CommandResult run = ansintro("render " + kExe + " -o " + out);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<std::uint8_t> file = read(out);
+  const std::optional<art::Sauce> sauce = art::split_sauce(file, out).sauce;
+  const std::vector<std::uint8_t> logo_file = read(std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans");
+  const std::optional<art::Sauce> logo = art::split_sauce(logo_file, "logo.ans").sauce;
+  ASSERT_TRUE(sauce && logo);
+  EXPECT_EQ(sauce->title, logo->title);
+  EXPECT_EQ(sauce->author, logo->author);
+  EXPECT_EQ(sauce->group, logo->group);
+  EXPECT_EQ(sauce->date, logo->date);
+  EXPECT_EQ(sauce->tinfo1, 80);
+  EXPECT_EQ(sauce->tinfo2, 25);
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
 TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   fs::create_directories(folder_ + "/taken.png");  // a folder where the file should go
   struct Case {
@@ -78,7 +103,8 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
     std::string message;
   };
   const Case cases[] = {
-      {kExe + " -o " + folder_ + "/out.bmp", folder_ + "/out.bmp: unknown output type; name the file .gif, .png or .cast"},
+      {kExe + " -o " + folder_ + "/out.bmp",
+       folder_ + "/out.bmp: unknown output type; name the file .gif, .png, .cast or .ans"},
       {kExe + " -o " + folder_ + "/no/such/out.png", "does not exist"},
       {folder_ + "/MISSING.EXE -o " + folder_ + "/out.png", folder_ + "/MISSING.EXE: cannot open"},
       {kExe + " -o " + folder_ + "/taken.png --cps 100000", folder_ + "/taken.png: "},
@@ -86,6 +112,9 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.gif --at 3", folder_ + "/out.gif: --at is for a .png"},
       {kExe + " -o " + folder_ + "/out.cast --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.gif --fps 60", "--fps above 50 is not for a .gif"},
+      {kExe + " -o " + folder_ + "/out.ans --9px", "--9px and --aspect are for a .gif or .png"},
+      {kExe + " -o " + folder_ + "/out.ans --baud 2400", "--baud and --cps are not for a .ans"},
+      {kExe + " -o " + folder_ + "/out.ans --at 3", "--at is for a .png"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);
@@ -95,6 +124,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(folder_ + "/out.bmp"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.png"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.gif"));
+  EXPECT_FALSE(fs::exists(folder_ + "/out.ans"));
   EXPECT_TRUE(fs::is_directory(folder_ + "/taken.png"));
   EXPECT_EQ(leftovers(folder_), 0);
 }

@@ -183,9 +183,9 @@ void step(VtConsole& vt, std::uint8_t b) {
         p.stage = VtParser::Stage::ground;
         dispatch(vt, b);
       } else {
-        // A control inside a sequence: terminals differ on it.
+        // A control inside a sequence: terminals differ on it. ESC begins another.
         ++vt.foreign;
-        p.stage = VtParser::Stage::ground;
+        p.stage = b == kEsc ? VtParser::Stage::escape : VtParser::Stage::ground;
       }
       return;
   }

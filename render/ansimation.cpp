@@ -11,9 +11,9 @@
 
 // How the file is formed. The program's output is fed to the DOS console model one step at a
 // time (a character, a control byte, or a whole escape sequence), and each step that changes the
-// screen, the cursor or the colour is sent on to a model of a VT-style terminal that holds what
-// the file so far shows. The step's own bytes are sent as they stand when they are among those
-// every terminal reads alike and the terminal then shows what the DOS console shows. Otherwise the
+// screen, the cursor or the colour is sent on to two readers of the file so far: a VT-style
+// terminal, and a DOS-style viewer. The step's own bytes are sent as they stand when they are
+// among those every terminal reads alike and both readers then show what the DOS console shows. Otherwise the
 // file positions the cursor before the step, after it, or both (a pending wrap in column 80, a
 // screen clear that does not home), and as a last resort repaints the cells that differ. Steps
 // that change nothing on the DOS console are left out, and so are all bytes a terminal would act
@@ -80,14 +80,35 @@ std::string relative(int n, char forward, char back) {
   return "\x1b[" + (size == 1 ? std::string() : number(size)) + (n < 0 ? back : forward);
 }
 
-// The shortest bytes we know that bring the terminal's cursor to `to`: a cursor position, or
-// relative moves, or CR and then LFs or moves. While a wrap is pending only a cursor position or
-// CR may come first, as both end it on every terminal.
-std::string move_to(const VtConsole& vt, Position to) {
+// The two ways the file is read: a VT-style terminal, and a DOS-style ANSI viewer or BBS client
+// (the DOS console with cursor positions: the art profile). Every step must give both the DOS
+// console's screen.
+struct Readers {
+  VtConsole vt;
+  console::Console dos = console::make_console(console::Profile::art);
+};
+
+void feed(Readers& readers, std::string_view bytes) {
+  console::feed(readers.vt, bytes);
+  console::feed(readers.dos, bytes);
+}
+
+Readers fed(const Readers& readers, std::string_view bytes) {
+  Readers trial = readers;
+  feed(trial, bytes);
+  return trial;
+}
+
+// The shortest bytes we know that bring both readers' cursors to `to`: a cursor position, or
+// relative moves, or CR and then LFs or moves. While the terminal has a wrap pending its cursor
+// and the DOS reader's stand on different rows, and only a cursor position serves both.
+std::string move_to(const Readers& readers, Position to) {
+  const VtConsole& vt = readers.vt;
   if (!vt.pending_wrap && vt.cursor == to) return {};
   std::string best = "\x1b[";
   if (to != Position{1, 1}) best += number(to.row) + (to.col == 1 ? "" : ";" + number(to.col));
   best += 'H';
+  if (vt.pending_wrap) return best;
   auto consider = [&best](std::string bytes) {
     if (bytes.size() < best.size()) best = std::move(bytes);
   };
@@ -96,7 +117,7 @@ std::string move_to(const VtConsole& vt, Position to) {
   const std::string vertical = down > 0 && down <= 3 ? std::string(static_cast<std::size_t>(down), '\n')
                                                      : relative(down, 'B', 'A');
   consider("\r" + vertical + relative(to.col - 1, 'C', 'D'));
-  if (!vt.pending_wrap) consider(relative(down, 'B', 'A') + relative(to.col - vt.cursor.col, 'C', 'D'));
+  consider(relative(down, 'B', 'A') + relative(to.col - vt.cursor.col, 'C', 'D'));
   return best;
 }
 
@@ -120,93 +141,102 @@ std::string sgr_to(std::uint8_t from, std::uint8_t to) {
   return changes.size() < full.size() ? changes : full;
 }
 
-// Whether the terminal now shows what the DOS console does, and got there without an act whose
-// outcome differs between terminals (`base` is the terminal before the bytes tried).
-bool agrees(const VtConsole& vt, const VtConsole& base, const console::Console& dos) {
-  if (vt.unsure != base.unsure || vt.foreign != base.foreign) return false;
-  if (vt.attr != dos.attr || !console::same_cursor(vt, dos.cursor)) return false;
+bool same_screen(const console::Screen& a, const console::Screen& b) {
   for (int row = 0; row < console::kRows; ++row)
     for (int col = 0; col < console::kCols; ++col)
-      if (!console::looks_same(vt.screen[row][col], dos.screen[row][col])) return false;
+      if (!console::looks_same(a[row][col], b[row][col])) return false;
   return true;
 }
 
-// After `vt` has taken some bytes: the colour and cursor the DOS console has.
-std::string settle(const VtConsole& vt, const console::Console& dos) {
-  std::string out = sgr_to(vt.attr, dos.attr);
-  if (!console::same_cursor(vt, dos.cursor)) out += move_to(vt, dos.cursor);
+// Whether both readers now show what the DOS console does, and the terminal got there without an
+// act whose outcome differs between terminals (`base`: the readers before the bytes tried).
+bool agrees(const Readers& readers, const Readers& base, const console::Console& truth) {
+  const VtConsole& vt = readers.vt;
+  if (vt.unsure != base.vt.unsure || vt.foreign != base.vt.foreign) return false;
+  if (vt.attr != truth.attr || !console::same_cursor(vt, truth.cursor)) return false;
+  if (readers.dos.attr != truth.attr || readers.dos.cursor != truth.cursor) return false;
+  return same_screen(vt.screen, truth.screen) && same_screen(readers.dos.screen, truth.screen);
+}
+
+// After the readers have taken some bytes: the colour and cursor the DOS console has.
+std::string settle(const Readers& readers, const console::Console& truth) {
+  std::string out = sgr_to(readers.vt.attr, truth.attr);
+  if (!console::same_cursor(readers.vt, truth.cursor) || readers.dos.cursor != truth.cursor)
+    out += move_to(readers, truth.cursor);
   return out;
 }
 
-std::string offset_text(std::size_t offset) {
-  char text[32];
-  std::snprintf(text, sizeof text, "byte %zu", offset);
+std::string offset_text(std::size_t offset) { return "byte " + std::to_string(offset); }
+
+std::string hex_byte(std::uint8_t b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02Xh", b);
   return text;
 }
 
-// Every cell that differs, written again, then the colour and cursor.
-std::string repaint(const VtConsole& start, const console::Console& dos, std::size_t offset) {
-  VtConsole vt = start;
+// Every cell that differs, written again, then the colour and cursor. Row 25 column 80 cannot be
+// written without a DOS-style scroll, but the DOS console only ever shows a blank there, which
+// ESC[K paints.
+std::string repaint(const Readers& start, const console::Console& truth, std::size_t offset) {
+  Readers readers = start;
   std::string out;
   for (int row = 1; row <= console::kRows; ++row)
     for (int col = 1; col <= console::kCols; ++col) {
-      const Cell want = dos.screen[row - 1][col - 1];
-      if (console::looks_same(vt.screen[row - 1][col - 1], want)) continue;
-      if (want.glyph < 0x20 || want.glyph == kDel) {
-        char glyph[8];
-        std::snprintf(glyph, sizeof glyph, "%02Xh", want.glyph);
-        throw AnsimationError("output " + offset_text(offset) + ": the DOS console shows glyph " + glyph +
-                              ", which a VT-style terminal takes as a control byte and does not show");
-      }
-      std::string piece = console::same_cursor(vt, {row, col}) ? std::string() : move_to(vt, {row, col});
-      piece += sgr_to(vt.attr, want.attr);
-      piece += static_cast<char>(want.glyph);
-      console::feed(vt, piece);
+      const Cell want = truth.screen[row - 1][col - 1];
+      if (console::looks_same(readers.vt.screen[row - 1][col - 1], want) &&
+          console::looks_same(readers.dos.screen[row - 1][col - 1], want))
+        continue;
+      const bool corner = row == console::kRows && col == console::kCols;
+      if (want.glyph < 0x20 || want.glyph == kDel || (corner && !console::looks_same(want, Cell{0x20, want.attr})))
+        throw AnsimationError("output " + offset_text(offset) + ": the DOS console shows glyph " + hex_byte(want.glyph) +
+                              (corner ? " in row 25 column 80, which no reader can be sent without a scroll"
+                                      : ", which a VT-style terminal takes as a control byte and does not show"));
+      const bool in_place = console::same_cursor(readers.vt, {row, col}) && readers.dos.cursor == Position{row, col};
+      std::string piece = in_place ? std::string() : move_to(readers, {row, col});
+      piece += sgr_to(readers.vt.attr, want.attr);
+      piece += corner ? std::string("\x1b[K") : std::string(1, static_cast<char>(want.glyph));
+      feed(readers, piece);
       out += piece;
     }
-  const std::string last = settle(vt, dos);
-  console::feed(vt, last);
+  const std::string last = settle(readers, truth);
   return out + last;
 }
 
-// The bytes that give the terminal the DOS console's state after `step`.
-std::string translate(const VtConsole& vt, const console::Console& dos, std::span<const std::uint8_t> step,
+// The bytes that give both readers the DOS console's state after `step`.
+std::string translate(const Readers& readers, const console::Console& truth, std::span<const std::uint8_t> step,
                       Position cursor_before, bool scrolled, std::size_t offset) {
   std::string best;
   bool found = false;
   auto attempt = [&](const std::string& bytes) {
-    VtConsole trial = vt;
-    console::feed(trial, bytes);
-    if (agrees(trial, vt, dos) && (!found || bytes.size() < best.size())) {
+    if (agrees(fed(readers, bytes), readers, truth) && (!found || bytes.size() < best.size())) {
       best = bytes;
       found = true;
     }
   };
-  auto then_settle = [&](const std::string& bytes) {
-    VtConsole trial = vt;
-    console::feed(trial, bytes);
-    return bytes + settle(trial, dos);
-  };
+  auto then_settle = [&](const std::string& bytes) { return bytes + settle(fed(readers, bytes), truth); };
   if (passes_as_is(step)) {
     const std::string own(step.begin(), step.end());
     attempt(own);
     if (found) return best;
-    const std::string placed = move_to(vt, cursor_before) + own;
+    const std::string placed = move_to(readers, cursor_before) + own;
     attempt(placed);
     attempt(then_settle(own));
     attempt(then_settle(placed));
     // The DOS console scrolls as soon as row 25 column 80 is written; a terminal waits for the
-    // next character. CR LF scrolls there too.
-    if (scrolled) attempt(then_settle(own + "\r\n"));
-  } else {
-    attempt(settle(vt, dos));
+    // next character. Both readers scroll alike on an LF on row 25, and the character then goes
+    // to row 24.
+    if (scrolled && step.size() == 1 && cursor_before == Position{console::kRows, console::kCols})
+      attempt(then_settle(move_to(readers, {console::kRows, 1}) + "\n" +
+                          move_to(fed(readers, move_to(readers, {console::kRows, 1}) + "\n"),
+                                  {console::kRows - 1, console::kCols}) +
+                          own));
   }
+  // A step that only moves the cursor or sets the colour: our own move or SGR in its place.
+  attempt(settle(readers, truth));
   if (found) return best;
-  const std::string painted = repaint(vt, dos, offset);
-  VtConsole trial = vt;
-  console::feed(trial, painted);
-  if (!agrees(trial, vt, dos))
-    throw AnsimationError("output " + offset_text(offset) + ": a VT-style terminal cannot be brought to the same screen");
+  const std::string painted = repaint(readers, truth, offset);
+  if (!agrees(fed(readers, painted), readers, truth))
+    throw AnsimationError("output " + offset_text(offset) + ": the readers cannot be brought to the same screen");
   return painted;
 }
 
@@ -215,8 +245,8 @@ std::string translate(const VtConsole& vt, const console::Console& dos, std::spa
 std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
                                           const AnsimationStep& on_step) {
   std::string file(kStart);
-  VtConsole vt;
-  console::feed(vt, kStart);
+  Readers readers;
+  feed(readers, kStart);
   console::Console dos = console::make_console(console::Profile::lenient);
   bool changed = false, scrolled = false;
   dos.on_event = [&](const console::Event& event) {
@@ -231,8 +261,8 @@ std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, 
     if (dos.parser.stage != console::Parser::Stage::ground) continue;
     if (changed || dos.attr != attr_before) {
       const std::string bytes =
-          translate(vt, dos, output.subspan(step_start, i + 1 - step_start), cursor_before, scrolled, step_start);
-      console::feed(vt, bytes);
+          translate(readers, dos, output.subspan(step_start, i + 1 - step_start), cursor_before, scrolled, step_start);
+      feed(readers, bytes);
       file += bytes;
     }
     if (on_step) on_step(i + 1, file.size());

@@ -1,6 +1,7 @@
 // The run's screen stream as an ANSI art file (an ANSImation) for VT-style terminals and BBS
-// clients: played at any pace, it gives the same screens, cell write by cell write, as the DOS
-// console gives the program's output. docs/vt-and-dos-consoles.md tells where the two differ and
+// clients: played at any pace, on a terminal that wraps as a VT does or a reader that wraps as
+// DOS does, it gives the same screens, cell write by cell write, as the DOS console gives the
+// program's output. docs/vt-and-dos-consoles.md tells where the two differ and
 // what the file does about it.
 #pragma once
 

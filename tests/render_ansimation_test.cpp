@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "art/load.h"
 #include "art/sauce.h"
 #include "console/console.h"
 #include "console/vt_console.h"
@@ -67,19 +69,27 @@ std::string difference(const console::VtConsole& vt, const console::Console& dos
   return {};
 }
 
-// Feeds the output to the DOS console and the file to the terminal model, step by step; both
+// Feeds the output to the DOS console, and the file to the terminal model and to a DOS-style
+// reader (the art profile: a DOS console that takes cursor positions), step by step: all three
 // show the same at every step, and the terminal meets nothing foreign or unsure.
 testing::AssertionResult same_at_every_step(const std::vector<std::uint8_t>& output, const Formed& f) {
   console::Console dos = console::make_console(console::Profile::lenient);
+  console::Console reader = console::make_console(console::Profile::art);
   console::VtConsole vt;
   std::size_t fed_out = 0, fed_file = 0;
   for (const Step& s : f.steps) {
     console::feed(dos, std::span(output).subspan(fed_out, s.output_bytes - fed_out));
     console::feed(vt, std::span(f.file).subspan(fed_file, s.file_bytes - fed_file));
+    console::feed(reader, std::span(f.file).subspan(fed_file, s.file_bytes - fed_file));
     fed_out = s.output_bytes;
     fed_file = s.file_bytes;
     if (const std::string d = difference(vt, dos); !d.empty())
       return testing::AssertionFailure() << "after " << s.output_bytes << " output bytes: " << d;
+    bool same = reader.cursor == dos.cursor && reader.attr == dos.attr;
+    for (int row = 0; row < console::kRows; ++row)
+      for (int col = 0; col < console::kCols; ++col) same &= console::looks_same(reader.screen[row][col], dos.screen[row][col]);
+    if (!same)
+      return testing::AssertionFailure() << "after " << s.output_bytes << " output bytes: the DOS-style reader differs";
   }
   if (fed_out != output.size() || fed_file != f.art_size)
     return testing::AssertionFailure() << "steps end at output " << fed_out << " and file " << fed_file;
@@ -183,19 +193,33 @@ TEST(Ansimation, TheIntroShowsTheSameAtEveryStepAndCarriesSauce) {
   EXPECT_TRUE(only_formed_bytes(std::span(f.file).first(f.art_size)));
   EXPECT_LT(f.art_size, output.size() + output.size() / 100) << "the stream's own bytes are not kept";
 
+  // Our art loader takes the file: its SAUCE, and the screen it ends on, the credit alone.
+  const art::Picture picture = art::load_picture(f.file, "intro.ans");
+  const std::optional<art::Sauce>& loaded = picture.sauce;
+  ASSERT_TRUE(loaded.has_value());
+  console::Console dos = console::make_console(console::Profile::lenient);
+  console::feed(dos, output);
+  std::size_t shown = 0;
+  for (const art::PictureCell& cell : picture.cells) {
+    EXPECT_EQ(cell.row, 2);
+    const console::Cell want = dos.screen[cell.row - 1][cell.col - 1];
+    EXPECT_EQ(console::Cell(cell.glyph, cell.attr), want) << cell.row << "," << cell.col;
+    shown += want.glyph != ' ';
+  }
+  EXPECT_GT(shown, 20u);
   const art::SauceSplit split = art::split_sauce(f.file, "intro.ans");
   ASSERT_TRUE(split.sauce.has_value());
   EXPECT_EQ(split.art.size(), f.art_size);
-  EXPECT_EQ(split.sauce->file_size, f.art_size);
-  EXPECT_EQ(split.sauce->title, "Kiln");
-  EXPECT_EQ(split.sauce->author, "Kiln");
-  EXPECT_EQ(split.sauce->group, "QeX");
-  EXPECT_EQ(split.sauce->date, "19940612");
-  EXPECT_EQ(split.sauce->data_type, 1);
-  EXPECT_EQ(split.sauce->file_type, 1);
-  EXPECT_EQ(split.sauce->tinfo1, 80);
-  EXPECT_EQ(split.sauce->tinfo2, 25);
-  EXPECT_EQ(split.sauce->font, "IBM VGA");
+  EXPECT_EQ(loaded->file_size, f.art_size);
+  EXPECT_EQ(loaded->title, "Kiln");
+  EXPECT_EQ(loaded->author, "Kiln");
+  EXPECT_EQ(loaded->group, "QeX");
+  EXPECT_EQ(loaded->date, "19940612");
+  EXPECT_EQ(loaded->data_type, 1);
+  EXPECT_EQ(loaded->file_type, 1);
+  EXPECT_EQ(loaded->tinfo1, 80);
+  EXPECT_EQ(loaded->tinfo2, 25);
+  EXPECT_EQ(loaded->font, "IBM VGA");
   EXPECT_EQ(f.file.size(), f.art_size + 1 + art::kSauceRecordSize);  // SUB, record, no comments
 }
 

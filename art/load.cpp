@@ -1,20 +1,15 @@
 #include "art/load.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "art/sauce.h"
 #include "console/console.h"
+#include "io/read_file.h"
 
 namespace art {
 
 bool is_blank(std::uint8_t glyph, std::uint8_t attr) { return glyph == 0x20 && (attr & 0xF0) == 0; }
 
 Picture load_picture(std::span<const std::uint8_t> bytes, std::string name) {
-  if (bytes.empty()) throw ArtError(name + ": empty file");
+  if (bytes.empty()) throw ArtError({name}, "empty file");
   SauceSplit split = split_sauce(bytes, name);
 
   console::Console screen;
@@ -25,8 +20,9 @@ Picture load_picture(std::span<const std::uint8_t> bytes, std::string name) {
   };
   console::feed(screen, split.art);
   if (scrolled) {
-    throw ArtError(name + ": row 25: the art scrolls the screen (a character at (25, 80) or a "
-                          "line feed on row 25), so its rows would move");
+    throw ArtError({name, console::kRows},
+                   "the art scrolls the screen (a character at (25, 80) or a line feed on row 25), so its "
+                   "rows would move");
   }
 
   Picture picture{std::move(name), {}, std::move(split.sauce)};
@@ -39,12 +35,6 @@ Picture load_picture(std::span<const std::uint8_t> bytes, std::string name) {
   return picture;
 }
 
-Picture load_picture_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArtError(path + ": cannot open the file (" + std::strerror(errno) + ")");
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw ArtError(path + ": cannot read the file");
-  return load_picture(bytes, path);
-}
+Picture load_picture_file(const std::string& path) { return load_picture(io::read_file(path), path); }
 
 }  // namespace art

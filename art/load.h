@@ -15,7 +15,8 @@ namespace art {
 // or art that scrolls the screen (the rows would no longer be where the file put them).
 Picture load_picture(std::span<const std::uint8_t> bytes, std::string name);
 
-// The same, from a file; a file that cannot be read is an ArtError too.
+// The same, from a file; a file that cannot be read throws io::Error (exit 2), as
+// io::read_file does.
 Picture load_picture_file(const std::string& path);
 
 // A blank cell shows nothing: a space on a black background, whatever its foreground. A

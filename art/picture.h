@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "io/error.h"
 
 namespace art {
 
@@ -36,9 +37,11 @@ struct Picture {
   std::optional<Sauce> sauce;
 };
 
-// An art file that cannot be used; what() names the file, row and column where known, and the rule.
-struct ArtError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// An art file that breaks a rule (exit 1); what() names the file, row and column where known,
+// and the rule. A message already formed may list several broken rules, one per line.
+struct ArtError : io::Error {
+  ArtError(io::Place place, std::string rule) : io::Error(io::kExitRuleBroken, std::move(place), std::move(rule)) {}
+  explicit ArtError(std::string message) : ArtError(io::Place{}, std::move(message)) {}
 };
 
 }  // namespace art

@@ -80,7 +80,7 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
   const std::size_t id = tail_text.rfind(kRecordId);
   if (id == std::string_view::npos) return out;
   if (tail.size() - id != kSauceRecordSize) {
-    throw ArtError(name + ": SAUCE record is " + std::to_string(tail.size() - id) +
+    throw ArtError({name}, "SAUCE record is " + std::to_string(tail.size() - id) +
                    " bytes, not " + std::to_string(kSauceRecordSize) + " (truncated file?)");
   }
   const std::span<const std::uint8_t> record = tail.subspan(id);
@@ -90,7 +90,7 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
   if (lines > 0) {
     const std::size_t block = kCommentId.size() + lines * kCommentLineSize;
     if (id < block || !starts_with(tail.subspan(id - block), kCommentId)) {
-      throw ArtError(name + ": SAUCE record names " + std::to_string(lines) +
+      throw ArtError({name}, "SAUCE record names " + std::to_string(lines) +
                      " comment line(s), but no COMNT block of that size stands before it");
     }
     const std::span<const std::uint8_t> text = tail.subspan(id - block + kCommentId.size());

@@ -11,18 +11,20 @@
 #include <vector>
 
 #include "emu/machine.h"
-#include "player/recording.h"
+#include "io/read_file.h"
 #include "render/animation.h"
 #include "render/png_writer.h"
+#include "timeline/playback.h"
+#include "timeline/record.h"
 
 extern char** environ;
 
 namespace {
 
-const player::Recording& intro() {
-  static const player::Recording recording = [] {
-    std::vector<std::uint8_t> exe = emu::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
-    return player::record(exe, "INTRO.EXE", player::ClockOptions{});
+const timeline::Recording& intro() {
+  static const timeline::Recording recording = [] {
+    std::vector<std::uint8_t> exe = io::read_file(std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE");
+    return timeline::record(exe, "INTRO.EXE", timeline::ClockOptions{});
   }();
   return recording;
 }
@@ -36,12 +38,12 @@ const render::Look& look() {
 // second: the hardest single frame for both renderers.
 const console::Screen& busiest_screen() {
   static const console::Screen screen = [] {
-    player::Playback playback = player::start_playback(intro());
+    timeline::Playback playback = timeline::start_playback(intro());
     console::Screen best{};
     int best_count = -1;
     for (double t = 0;; t += 0.1) {
-      player::advance_to(playback, std::min(t, intro().duration()));
-      const console::Screen& now = player::visible_screen(playback);
+      timeline::advance_to(playback, std::min(t, intro().duration()));
+      const console::Screen& now = timeline::visible_screen(playback);
       int count = 0;
       for (const auto& row : now)
         for (const console::Cell& cell : row) count += cell.glyph != 0x20 || (cell.attr & 0x70) != 0;

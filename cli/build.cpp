@@ -10,8 +10,10 @@
 #include "art/load.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
+#include "cli/report.h"
 #include "console/check.h"
-#include "emu/machine.h"
+#include "io/error.h"
+#include "io/read_file.h"
 #include "stream/builtin_pictures.h"
 #include "stream/executable.h"
 #include "stream/scenes.h"
@@ -30,23 +32,20 @@ struct BuildOptions {
 
 // 65535 -> "65,535": messages read the same under every locale.
 std::string grouped(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-    digits.insert(static_cast<std::size_t>(i), ",");
-  return digits;
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
 }
-
-struct Failure {
-  int exit_code;
-  std::string message;
-};
 
 // A picture from its file, or the built-in one when no file is named.
 art::Picture load_picture(const std::string& path, std::span<const std::uint8_t> builtin,
                           const std::string& builtin_name) {
   if (path.empty()) return art::load_picture(builtin, builtin_name);
-  std::vector<std::uint8_t> bytes = emu::read_file(path);  // throws LoadError
-  return art::load_picture(bytes, path);
+  return art::load_picture_file(path);
 }
 
 struct Formed {
@@ -69,82 +68,50 @@ Formed form_stream(const BuildOptions& o) {
     start = formed.phase_ends[i];
   }
   if (out.stream.size() > stream::kMaxStreamBytes) {
-    throw Failure{kExitRuleBroken,
-                  "the stream formed from " + logo.name + " and " + board.name + " is " +
-                      grouped(out.stream.size()) + " bytes, " +
-                      grouped(out.stream.size() - stream::kMaxStreamBytes) +
-                      " over the limit of " + grouped(stream::kMaxStreamBytes) +
-                      " (stream and end mark share one 64 KiB segment); fewer picture cells "
-                      "or fewer colour changes make it smaller"};
+    throw io::broken_rule({}, "the stream formed from " + logo.name + " and " + board.name + " is " +
+                                  grouped(out.stream.size()) + " bytes, " +
+                                  grouped(out.stream.size() - stream::kMaxStreamBytes) + " over the limit of " +
+                                  grouped(stream::kMaxStreamBytes) +
+                                  " (stream and end mark share one 64 KiB segment); fewer picture cells "
+                                  "or fewer colour changes make it smaller");
   }
   // Whatever the pictures hold, the stream must replay cleanly on the strict console.
   const console::CheckReport report = console::check_stream(out.stream, 1);
   if (!report.clean()) {
     const console::Violation& v = report.violations.front();
-    throw Failure{kExitRuleBroken, "the stream formed from " + logo.name + " and " + board.name +
-                                       " breaks a stream rule at offset " +
-                                       std::to_string(v.offset) + ": " + v.rule};
+    throw io::broken_rule({}, "the stream formed from " + logo.name + " and " + board.name +
+                                  " breaks a stream rule at offset " + std::to_string(v.offset) + ": " + v.rule);
   }
   return out;
 }
 
+std::vector<std::uint8_t> link(const Formed& formed, const BuildOptions& o) {
+  try {
+    return stream::link_executable(formed.stream);
+  } catch (const io::Error& e) {
+    throw e.in_file(o.stream_path.empty() ? "the formed stream" : o.stream_path);
+  }
+}
+
 int run_build(const BuildOptions& o) {
   Formed formed;
-  try {
-    if (!o.stream_path.empty()) {
-      formed.stream = emu::read_file(o.stream_path);
-    } else {
-      formed = form_stream(o);
-    }
-  } catch (const emu::LoadError& e) {
-    std::cerr << "ansintro build: " << e.what() << '\n';
-    return kExitCannotRun;
-  } catch (const art::ArtError& e) {
-    std::cerr << "ansintro build: " << e.what() << '\n';
-    return kExitRuleBroken;
-  } catch (const Failure& f) {
-    std::cerr << "ansintro build: " << f.message << '\n';
-    return f.exit_code;
+  if (!o.stream_path.empty()) {
+    formed.stream = io::read_file(o.stream_path);
+  } else {
+    formed = form_stream(o);
   }
-
-  std::vector<std::uint8_t> exe;
-  try {
-    exe = stream::link_executable(formed.stream);
-  } catch (const stream::ExecutableError& e) {
-    std::cerr << "ansintro build: " << (o.stream_path.empty() ? "the formed stream" : o.stream_path)
-              << ": " << e.what() << '\n';
-    return kExitRuleBroken;
-  }
+  const std::vector<std::uint8_t> exe = link(formed, o);
 
   // Both files are written in full before either takes its name: a build that fails to write
-  // one of them leaves neither.
-  StagedFile staged_stream, staged_exe;
-  if (!o.save_stream_path.empty()) {
-    if (auto problem = stage_file(o.save_stream_path, formed.stream, staged_stream); !problem.empty()) {
-      std::cerr << "ansintro build: " << o.save_stream_path << ": " << problem << '\n';
-      return kExitCannotRun;
-    }
-  }
-  if (auto problem = stage_file(o.output_path, exe, staged_exe); !problem.empty()) {
-    if (!o.save_stream_path.empty()) discard_file(staged_stream);
-    std::cerr << "ansintro build: " << o.output_path << ": " << problem << '\n';
-    return kExitCannotRun;
-  }
-  if (!o.save_stream_path.empty()) {
-    if (auto problem = commit_file(staged_stream); !problem.empty()) {
-      discard_file(staged_exe);
-      std::cerr << "ansintro build: " << o.save_stream_path << ": " << problem << '\n';
-      return kExitCannotRun;
-    }
-  }
-  if (auto problem = commit_file(staged_exe); !problem.empty()) {
-    std::cerr << "ansintro build: " << o.output_path << ": " << problem << '\n';
-    return kExitCannotRun;
-  }
+  // one of them leaves neither (a staged file not committed is removed).
+  std::optional<StagedFile> staged_stream;
+  if (!o.save_stream_path.empty()) staged_stream.emplace(o.save_stream_path, formed.stream);
+  StagedFile staged_exe(o.output_path, exe);
+  if (staged_stream) staged_stream->commit();
+  staged_exe.commit();
 
-  std::cerr << "ansintro build: " << o.output_path << ": " << grouped(exe.size())
-            << " bytes, stream " << grouped(formed.stream.size()) << " of at most "
-            << grouped(stream::kMaxStreamBytes) << " bytes\n";
+  say("build", o.output_path + ": " + grouped(exe.size()) + " bytes, stream " + grouped(formed.stream.size()) +
+                   " of at most " + grouped(stream::kMaxStreamBytes) + " bytes");
   if (!formed.phase_sizes.empty()) {
     std::cerr << "  phases:";
     for (std::size_t i = 0; i < formed.phase_sizes.size(); ++i)

@@ -7,7 +7,8 @@
 
 #include "cli/commands.h"
 #include "console/check.h"
-#include "emu/machine.h"
+#include "io/error.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 
 namespace cli {
@@ -38,21 +39,9 @@ void print_figures(std::ostream& out, const console::StreamFigures& f) {
 }
 
 int run_check(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    std::cerr << "ansintro check: " << path << ": is a folder, not a file\n";
-    return kExitCannotRun;
-  }
-  try {
-    bytes = emu::read_file(path);
-  } catch (const emu::LoadError& e) {
-    std::cerr << "ansintro check: " << e.what() << '\n';
-    return kExitCannotRun;
-  } catch (const std::exception& e) {
-    std::cerr << "ansintro check: " << path << ": cannot read: " << e.what() << '\n';
-    return kExitCannotRun;
-  }
+  if (std::filesystem::is_directory(path, error)) throw io::file_problem(path, "is a folder, not a file");
+  std::vector<std::uint8_t> bytes = io::read_file(path);
   if (bytes.empty()) {
     std::cout << path << ": the file is empty, so it holds no stream\n";
     return kExitRuleBroken;
@@ -62,6 +51,7 @@ int run_check(const std::string& path) {
     try {
       bytes = stream::stream_of_executable(bytes);
     } catch (const stream::ExecutableError& e) {
+      // A finding of the check, said with the others on standard output.
       std::cout << path << ": an MZ executable, but not one that holds a stream: " << e.what() << '\n';
       return kExitRuleBroken;
     }

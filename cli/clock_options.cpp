@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
+#include <string>
+
+#include "io/error.h"
 
 namespace cli {
 namespace {
@@ -13,6 +15,33 @@ namespace {
 // The speeds of the serial line menu of terminal programs; a byte takes 10 bits on the line
 // (start bit, 8 data bits, stop bit).
 constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
+constexpr double kBitsPerByte = 10;
+
+// "300, 1200, ..., 57600 or 115200": the menu as the help and the refusal both say it.
+std::string baud_menu() {
+  std::string text;
+  for (std::size_t i = 0; i < kBaudRates.size(); ++i) {
+    if (i > 0) text += i + 1 == kBaudRates.size() ? " or " : ", ";
+    text += std::to_string(kBaudRates[i]);
+  }
+  return text;
+}
+
+// Checks --baud while the command line is parsed. The refusal is thrown as an io::Error,
+// not returned as CLI11's message, so that it reads as our own: "--baud 4800 is not ...".
+CLI::Validator on_baud_menu() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int rate = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+        const bool parsed = error == std::errc() && end == text.data() + text.size();
+        if (parsed && std::find(kBaudRates.begin(), kBaudRates.end(), rate) != kBaudRates.end()) return {};
+        throw io::Error(io::kExitCannotRun, {},
+                        "--baud " + text + " is not a serial line speed; use " + baud_menu() +
+                            ", or --cps for any other speed");
+      },
+      "");
+}
 
 // 86400 -> "86400", 0.1 -> "0.1": the shortest text that reads back as the same number.
 std::string bound_text(double bound) {
@@ -43,8 +72,8 @@ CLI::Validator number_in(double low, double high, bool above_low) {
 
 void add_clock_flags(CLI::App& command, ClockFlags& flags) {
   auto* baud = command.add_option("--baud", flags.baud,
-                                  "Console speed as a serial line: 300, 1200, 2400, 9600, 14400, 19200, 28800, "
-                                  "38400, 57600 or 115200 bits a second, 10 bits a byte");
+                                  "Console speed as a serial line: " + baud_menu() + " bits a second, 10 bits a byte")
+                   ->check(on_baud_menu());
   command.add_option("--cps", flags.cps, "Console speed in characters (bytes) a second")
       ->check(number_in(0, kMaxNumber, true))
       ->excludes(baud);
@@ -56,30 +85,15 @@ void add_clock_flags(CLI::App& command, ClockFlags& flags) {
       ->capture_default_str();
 }
 
-std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
-                                             std::string& problem) {
-  player::ClockOptions clock;
+timeline::ClockOptions clock_of(const ClockFlags& flags) {
+  timeline::ClockOptions clock;
   clock.cpu = {flags.ips, flags.port_us * 1e-6};
-  clock.command_line = command_line_of(exe_path);
   if (flags.baud) {
-    if (std::find(kBaudRates.begin(), kBaudRates.end(), *flags.baud) == kBaudRates.end()) {
-      problem = "--baud " + std::to_string(*flags.baud) +
-                " is not a serial line speed; use 300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, "
-                "57600 or 115200, or --cps for any other speed";
-      return std::nullopt;
-    }
-    clock.bytes_per_second = *flags.baud / 10.0;
+    clock.bytes_per_second = *flags.baud / kBitsPerByte;
   } else if (flags.cps) {
     clock.bytes_per_second = *flags.cps;
   }
   return clock;
-}
-
-std::string command_line_of(const std::string& exe_path) {
-  std::string name = std::filesystem::path(exe_path).stem().string();
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return "C:\\>" + name;
 }
 
 }  // namespace cli

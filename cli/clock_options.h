@@ -4,19 +4,17 @@
 
 #include <CLI/CLI.hpp>
 #include <limits>
-#include <memory>
 #include <optional>
-#include <string>
 
-#include "player/recording.h"
+#include "timeline/recording.h"
 
 namespace cli {
 
 struct ClockFlags {
   std::optional<int> baud;
   std::optional<double> cps;
-  double ips = player::kDefaultCpu.instructions_per_second;
-  double port_us = player::kDefaultCpu.port_access_seconds * 1e6;
+  double ips = timeline::kDefaultCpu.instructions_per_second;
+  double port_us = timeline::kDefaultCpu.port_access_seconds * 1e6;
 };
 
 // A number from `low` to `high` (above `low` when `above_low`), said plainly when it is not.
@@ -25,15 +23,12 @@ struct ClockFlags {
 inline constexpr double kMaxNumber = std::numeric_limits<double>::max();
 CLI::Validator number_in(double low, double high, bool above_low = false);
 
-// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`.
+// Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`. A --baud that
+// is not on the serial line menu is refused while the command line is parsed, with an
+// io::Error (exit 2).
 void add_clock_flags(CLI::App& command, ClockFlags& flags);
 
-// The clock the flags ask for, with the start screen's command line for `exe_path`.
-// Returns an empty optional and sets `problem` when --baud names no serial line speed.
-std::optional<player::ClockOptions> clock_of(const ClockFlags& flags, const std::string& exe_path,
-                                             std::string& problem);
-
-// "C:\>INTRO" for .../INTRO.EXE: what DOS shows when the program was typed at the prompt.
-std::string command_line_of(const std::string& exe_path);
+// The clock the flags ask for.
+timeline::ClockOptions clock_of(const ClockFlags& flags);
 
 }  // namespace cli

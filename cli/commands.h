@@ -1,17 +1,21 @@
-// Each subcommand registers itself on the app; its callback sets the process exit code.
+// Each subcommand registers itself on the app: its options, its help, and a callback that
+// runs its named run_X function and stores the exit code. A run_X function returns the exit
+// code of success or of a finding (check's broken rules, run's program); every failure is
+// an io::Error thrown to main, which reports it (cli/report.h).
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <string>
+
+#include "io/error.h"
 
 namespace cli {
 
-// Exit codes shared by all subcommands.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitRuleBroken = 1;  // the input breaks a rule (check, build)
-inline constexpr int kExitCannotRun = 2;   // the input cannot be read or run
-inline constexpr int kExitStopped = 3;     // the harness stopped the program (run)
+using io::kExitCannotRun;
+using io::kExitOk;
+using io::kExitRuleBroken;
+using io::kExitStopped;
 
-// Each add_* registers one subcommand; its handler stores the exit code in `exit_code`.
 void add_run_command(CLI::App& app, int& exit_code);
 void add_check_command(CLI::App& app, int& exit_code);
 void add_build_command(CLI::App& app, int& exit_code);

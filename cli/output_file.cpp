@@ -10,55 +10,63 @@
 #include <filesystem>
 #include <vector>
 
-namespace cli {
+#include "io/error.h"
 
-std::string stage_file(const std::string& path, std::span<const std::uint8_t> bytes, StagedFile& staged) {
+namespace cli {
+namespace {
+
+io::Error cannot_write(const std::string& path, int error) {
+  return io::file_problem(path, std::string("cannot write: ") + std::strerror(error));
+}
+
+}  // namespace
+
+StagedFile::StagedFile(std::string path, std::span<const std::uint8_t> bytes) : path_(std::move(path)) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return "cannot write: it is a folder";
-  auto folder = std::filesystem::path(path).parent_path();
+  if (std::filesystem::is_directory(path_, error)) throw io::file_problem(path_, "cannot write: it is a folder");
+  auto folder = std::filesystem::path(path_).parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ".ansintro-XXXXXX").string();
+  const std::string pattern = (folder / ".ansintro-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return std::string("cannot create a file in ") + folder.string() + ": " + std::strerror(errno);
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    throw io::file_problem(path_, "cannot create a file in " + folder.string() + ": " + std::strerror(errno));
+  }
   std::size_t written = 0;
   while (written < bytes.size()) {
-    auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string reason = std::strerror(errno);
+      const int reason = errno;
       ::close(fd);
       std::remove(name.data());
-      return "cannot write: " + reason;
+      throw cannot_write(path_, reason);
     }
     written += static_cast<std::size_t>(n);
   }
   // mkstemp makes the file 0600; an output file gets the usual permissions.
-  if (::fchmod(fd, 0644) != 0 || ::close(fd) != 0) {
-    std::string reason = std::strerror(errno);
+  const bool moded = ::fchmod(fd, 0644) == 0;
+  const int mode_error = errno;
+  if (::close(fd) != 0 || !moded) {
+    const int reason = moded ? errno : mode_error;
     std::remove(name.data());
-    return "cannot write: " + reason;
+    throw cannot_write(path_, reason);
   }
-  staged = {name.data(), path};
-  return {};
+  temp_path_ = name.data();
 }
 
-std::string commit_file(const StagedFile& staged) {
-  if (std::rename(staged.temp_path.c_str(), staged.path.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    discard_file(staged);
-    return "cannot write: " + reason;
-  }
-  return {};
+StagedFile::~StagedFile() {
+  if (!committed_) std::remove(temp_path_.c_str());
 }
 
-void discard_file(const StagedFile& staged) { std::remove(staged.temp_path.c_str()); }
+void StagedFile::commit() {
+  if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) throw cannot_write(path_, errno);
+  committed_ = true;
+}
 
-std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  StagedFile staged;
-  if (std::string problem = stage_file(path, bytes, staged); !problem.empty()) return problem;
-  return commit_file(staged);
+void write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  StagedFile(path, bytes).commit();
 }
 
 }  // namespace cli

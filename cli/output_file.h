@@ -1,4 +1,5 @@
-// Writing an output file so that a failed write leaves nothing behind.
+// Writing an output file so that a failed write leaves nothing behind: the bytes go to a
+// temporary file in the target's folder, which is renamed to the target only when complete.
 #pragma once
 
 #include <cstdint>
@@ -7,25 +8,29 @@
 
 namespace cli {
 
-// A file written under a temporary name in its folder, not yet renamed to its path.
-struct StagedFile {
-  std::string temp_path;
-  std::string path;
+// A file written in full under a temporary name, not yet given its path. Unless commit()
+// succeeds, the temporary file is removed when this is destroyed.
+class StagedFile {
+ public:
+  // Writes `bytes` to a temporary file in path's folder. A path that names a folder is
+  // refused here, so that commit() fails only on the rarest faults. Throws io::Error (exit 2)
+  // naming `path`; no file is left then.
+  StagedFile(std::string path, std::span<const std::uint8_t> bytes);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Renames the temporary file to the path. Throws io::Error naming the path (and removes
+  // the temporary file) when it cannot.
+  void commit();
+
+ private:
+  std::string path_;
+  std::string temp_path_;
+  bool committed_ = false;
 };
 
-// Writes bytes to a temporary file in path's folder. Returns an empty string on success,
-// otherwise the reason (and no file is left). A path that names a folder is refused here, so
-// that commit_file() only fails on the rarest faults.
-std::string stage_file(const std::string& path, std::span<const std::uint8_t> bytes, StagedFile& staged);
-
-// Renames the staged file to its path. Returns an empty string on success, otherwise the
-// reason (and the staged file is removed).
-std::string commit_file(const StagedFile& staged);
-
-// Removes a staged file that is not to be committed.
-void discard_file(const StagedFile& staged);
-
-// stage_file(), then commit_file().
-std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// A StagedFile committed at once.
+void write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace cli

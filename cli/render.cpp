@@ -3,23 +3,23 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "art/sauce.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
-#include "emu/machine.h"
+#include "cli/progress.h"
+#include "cli/report.h"
+#include "io/error.h"
+#include "io/read_file.h"
 #include "player/cast.h"
-#include "art/sauce.h"
-#include "player/recording.h"
 #include "render/animation.h"
 #include "render/ansimation.h"
-#include "render/png_writer.h"
-#include "render/progress.h"
 #include "stream/builtin_pictures.h"
+#include "timeline/record.h"
 
 namespace cli {
 namespace {
@@ -41,146 +41,131 @@ std::optional<OutputKind> kind_of(const std::string& path) {
   return std::nullopt;
 }
 
-// The ANSImation's SAUCE comes from the built-in pictures', so that the same pictures give the
-// same file on every day.
-art::Sauce builtin_pictures_sauce() {
-  std::vector<art::Sauce> pictures;
-  for (auto [bytes, name] : {std::pair{stream::builtin_logo(), "logo.ans"}, std::pair{stream::builtin_board(), "board.ans"}})
-    if (auto sauce = art::split_sauce(bytes, name).sauce) pictures.push_back(*sauce);
-  return render::ansimation_sauce(pictures);
-}
-
 // Said before the run is emulated, so that a typing mistake costs no time.
-std::string folder_problem(const std::string& path) {
+void check_folder(const std::string& path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return "the folder " + folder.string() + " does not exist";
-  if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
-  return {};
+  const auto cannot_write = [&](const std::string& why) { return io::file_problem(path, "cannot write: " + why); };
+  if (!std::filesystem::is_directory(folder, error)) throw cannot_write("the folder " + folder.string() + " does not exist");
+  if (access(folder.c_str(), W_OK) != 0) throw cannot_write("the folder " + folder.string() + " is not writable");
+}
+
+struct RenderFlags {
+  std::string exe = default_exe_path();
+  std::string output;
+  ClockFlags clock;
+  std::optional<double> at;
+  std::optional<double> fps;
+  bool nine_pixels = false;
+  bool aspect = false;
+  bool loop = false;
+  double hold = 0;
+};
+
+// What the output's kind is, refusing flags that are for another kind.
+OutputKind output_kind(const RenderFlags& flags) {
+  const std::string& out = flags.output;
+  const std::optional<OutputKind> kind = kind_of(out);
+  if (!kind) throw io::file_problem(out, "unknown output type; name the file .gif, .png, .cast or .ans");
+  const char* misplaced = nullptr;
+  if (*kind != OutputKind::png && flags.at) misplaced = "--at is for a .png";
+  if (*kind != OutputKind::gif && (flags.loop || flags.hold > 0)) misplaced = "--loop and --hold are for a .gif";
+  if (*kind == OutputKind::png && flags.fps) misplaced = "--fps is for a .gif or .cast";
+  // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
+  if (*kind == OutputKind::gif && flags.fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
+  if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (flags.nine_pixels || flags.aspect))
+    misplaced = "--9px and --aspect are for a .gif or .png";
+  if (*kind == OutputKind::ans && flags.fps) misplaced = "--fps is for a .gif or .cast";
+  if (*kind == OutputKind::ans && (flags.clock.baud || flags.clock.cps))
+    misplaced = "--baud and --cps are not for a .ans: its viewer's speed paces it";
+  if (misplaced != nullptr) throw io::file_problem(out, misplaced);
+  return *kind;
+}
+
+std::vector<std::uint8_t> cast_of(const timeline::Recording& recording, const RenderFlags& flags) {
+  player::CastOptions cast;
+  if (flags.fps) cast.frames_per_second = *flags.fps;
+  std::ostringstream text;
+  player::write_cast(text, recording, cast);
+  const std::string s = text.str();
+  return {s.begin(), s.end()};
+}
+
+// The screen stream as ANSI art, with a SAUCE from the built-in pictures', so that the same
+// pictures give the same file on every day.
+std::vector<std::uint8_t> ansimation_of(const timeline::Recording& recording, const RenderFlags& flags) {
+  std::vector<art::Sauce> pictures;
+  for (auto [bytes, name] : {std::pair{stream::builtin_logo(), "logo.ans"}, std::pair{stream::builtin_board(), "board.ans"}})
+    if (auto sauce = art::split_sauce(bytes, name).sauce) pictures.push_back(*sauce);
+  try {
+    return render::form_ansimation(recording.output, render::ansimation_sauce(pictures));
+  } catch (const io::Error& e) {
+    throw e.in_file(flags.output);
+  }
+}
+
+std::vector<std::uint8_t> picture_of(const timeline::Recording& recording, OutputKind kind, const RenderFlags& flags) {
+  const render::Look look = render::vga_look({.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect});
+  try {
+    if (kind == OutputKind::png) return render::render_png(recording, flags.at.value_or(recording.duration()), look);
+    render::GifOptions gif;
+    gif.frames_per_second = flags.fps.value_or(gif.frames_per_second);
+    gif.loop = flags.loop;
+    gif.hold_seconds = flags.hold;
+    Progress bar(prefixed("render", flags.output), stderr_is_terminal());
+    return render::render_gif(recording, gif, look, [&bar](double done) { bar.update(done); });
+  } catch (const io::Error& e) {
+    throw e.in_file(flags.output);  // an encoder's failure is the output's
+  }
+}
+
+int run_render(const RenderFlags& flags) {
+  const OutputKind kind = output_kind(flags);
+  check_folder(flags.output);
+  const timeline::ClockOptions clock = clock_of(flags.clock);
+
+  const timeline::Recording recording = timeline::record(
+      io::read_file(flags.exe), flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
+  if ((kind == OutputKind::gif || kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
+    std::ostringstream problem;
+    problem << "the run lasts " << recording.duration() << " seconds at these speeds; a .gif or .cast covers at most "
+            << kMaxMovieSeconds << " (a day)";
+    throw io::file_problem(flags.output, problem.str());
+  }
+  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast  ? cast_of(recording, flags)
+                                          : kind == OutputKind::ans ? ansimation_of(recording, flags)
+                                                                    : picture_of(recording, kind, flags);
+  write_file_atomically(flags.output, bytes);
+  return kExitOk;
 }
 
 }  // namespace
 
 void add_render_command(CLI::App& app, int& exit_code) {
-  struct Options {
-    std::string exe = default_exe_path();
-    std::string output;
-    ClockFlags clock;
-    std::optional<double> at;
-    std::optional<double> fps;
-    bool nine_pixels = false;
-    bool aspect = false;
-    bool loop = false;
-    double hold = 0;
-  };
-  auto options = std::make_shared<Options>();
+  auto flags = std::make_shared<RenderFlags>();
   auto* cmd = app.add_subcommand("render", "Render the run to a file: .gif (all of it), .png (one moment), .cast or .ans");
-  cmd->add_option("EXE", options->exe, "The executable to render (default: the INTRO.EXE beside ansintro)");
-  cmd->add_option("-o,--output", options->output, "The file to write; its extension says what: .gif, .png, .cast or .ans (the screen stream as ANSI art)")
+  cmd->add_option("EXE", flags->exe, "The executable to render (default: the INTRO.EXE beside ansintro)");
+  cmd->add_option("-o,--output", flags->output, "The file to write; its extension says what: .gif, .png, .cast or .ans (the screen stream as ANSI art)")
       ->required();
-  cmd->add_option("--at", options->at, "PNG: the moment to show, in seconds from the start (default: the end)")
+  cmd->add_option("--at", flags->at, "PNG: the moment to show, in seconds from the start (default: the end)")
       ->check(number_in(0, kMaxNumber));
-  cmd->add_option("--fps", options->fps, "GIF and cast: frames a second (GIF default 10, at most 50; cast default 30)")
+  cmd->add_option("--fps", flags->fps, "GIF and cast: frames a second (GIF default 10, at most 50; cast default 30)")
       ->check(number_in(0.1, 100));
-  cmd->add_flag("--9px", options->nine_pixels,
+  cmd->add_flag("--9px", flags->nine_pixels,
                 "9-pixel character cells (720x400), with the ninth column of C0h-DFh repeated as a VGA does");
-  cmd->add_flag("--aspect", options->aspect, "Stretch rows by 1.35, as 80x25 text fills a 4:3 screen");
-  cmd->add_flag("--loop", options->loop, "GIF: play over and over instead of stopping on the last screen");
-  cmd->add_option("--hold", options->hold, "GIF: seconds to stay on the last screen after the run ends")
+  cmd->add_flag("--aspect", flags->aspect, "Stretch rows by 1.35, as 80x25 text fills a 4:3 screen");
+  cmd->add_flag("--loop", flags->loop, "GIF: play over and over instead of stopping on the last screen");
+  cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends")
       ->check(number_in(0, kMaxMovieSeconds))
       ->capture_default_str();
-  add_clock_flags(*cmd, options->clock);
+  add_clock_flags(*cmd, flags->clock);
   cmd->footer(
       "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
       "colours from the emulated DAC at each moment. A .ans holds the screen stream for VT-style terminals and BBS "
       "clients, with the SAUCE of the built-in pictures.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
       "(nothing is left behind).");
-  cmd->callback([options, &exit_code] {
-    exit_code = kExitCannotRun;
-    const std::string& out = options->output;
-    const std::optional<OutputKind> kind = kind_of(out);
-    if (!kind) {
-      std::cerr << "ansintro render: " << out << ": unknown output type; name the file .gif, .png, .cast or .ans\n";
-      return;
-    }
-    const char* misplaced = nullptr;
-    if (*kind != OutputKind::png && options->at) misplaced = "--at is for a .png";
-    if (*kind != OutputKind::gif && (options->loop || options->hold > 0)) misplaced = "--loop and --hold are for a .gif";
-    if (*kind == OutputKind::png && options->fps) misplaced = "--fps is for a .gif or .cast";
-    // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
-    if (*kind == OutputKind::gif && options->fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
-    if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (options->nine_pixels || options->aspect))
-      misplaced = "--9px and --aspect are for a .gif or .png";
-    if (*kind == OutputKind::ans && options->fps) misplaced = "--fps is for a .gif or .cast";
-    if (*kind == OutputKind::ans && (options->clock.baud || options->clock.cps))
-      misplaced = "--baud and --cps are not for a .ans: its viewer's speed paces it";
-    if (misplaced != nullptr) {
-      std::cerr << "ansintro render: " << out << ": " << misplaced << '\n';
-      return;
-    }
-    if (const std::string problem = folder_problem(out); !problem.empty()) {
-      std::cerr << "ansintro render: " << out << ": cannot write: " << problem << '\n';
-      return;
-    }
-    std::string problem;
-    const std::optional<player::ClockOptions> clock = clock_of(options->clock, options->exe, problem);
-    if (!clock) {
-      std::cerr << "ansintro render: " << problem << '\n';
-      return;
-    }
-
-    std::vector<std::uint8_t> bytes;
-    try {
-      const std::vector<std::uint8_t> exe = emu::read_file(options->exe);
-      const player::Recording recording = player::record(exe, options->exe, *clock);
-      if ((*kind == OutputKind::gif || *kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
-        std::cerr << "ansintro render: " << out << ": the run lasts " << recording.duration()
-                  << " seconds at these speeds; a .gif or .cast covers at most " << kMaxMovieSeconds
-                  << " (a day)\n";
-        return;
-      }
-      if (*kind == OutputKind::ans) {
-        bytes = render::form_ansimation(recording.output, builtin_pictures_sauce());
-      } else if (*kind == OutputKind::cast) {
-        player::CastOptions cast;
-        if (options->fps) cast.frames_per_second = *options->fps;
-        std::ostringstream text;
-        player::write_cast(text, recording, cast);
-        const std::string s = text.str();
-        bytes.assign(s.begin(), s.end());
-      } else {
-        const render::Look look = render::vga_look({.nine_pixel_columns = options->nine_pixels, .aspect = options->aspect});
-        if (*kind == OutputKind::png) {
-          bytes = render::render_png(recording, options->at.value_or(recording.duration()), look);
-        } else {
-          render::GifOptions gif;
-          gif.frames_per_second = options->fps.value_or(gif.frames_per_second);
-          gif.loop = options->loop;
-          gif.hold_seconds = options->hold;
-          render::Progress bar("ansintro render: " + out, render::stderr_is_terminal());
-          bytes = render::render_gif(recording, gif, look, [&bar](double done) { bar.update(done); });
-        }
-      }
-    } catch (const render::EncodeError& e) {
-      std::cerr << "ansintro render: " << out << ": " << e.what() << '\n';
-      return;
-    } catch (const render::AnsimationError& e) {
-      std::cerr << "ansintro render: " << out << ": " << e.what() << '\n';
-      return;
-    } catch (const render::FontError& e) {
-      std::cerr << "ansintro render: " << e.what() << " (the font comes with Debian's fonts-pc or console-data)\n";
-      return;
-    } catch (const std::exception& e) {
-      std::cerr << "ansintro render: " << e.what() << '\n';
-      return;
-    }
-    if (const std::string write_problem = write_file_atomically(out, bytes); !write_problem.empty()) {
-      std::cerr << "ansintro render: " << out << ": " << write_problem << '\n';
-      return;
-    }
-    exit_code = kExitOk;
-  });
+  cmd->callback([flags, &exit_code] { exit_code = run_render(*flags); });
 }
 
 }  // namespace cli

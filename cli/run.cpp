@@ -8,6 +8,8 @@
 
 #include "cli/commands.h"
 #include "emu/machine.h"
+#include "io/error.h"
+#include "io/read_file.h"
 
 namespace cli {
 namespace {
@@ -24,7 +26,7 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-int run(const Options& o) {
+int run_run(const Options& o) {
   const std::string path = o.exe_path.empty() ? default_exe_path() : o.exe_path;
   File trace;
   emu::Hooks hooks;
@@ -43,19 +45,11 @@ int run(const Options& o) {
     };
   }
   emu::Machine machine(std::move(hooks));
-  try {
-    machine.load(emu::read_file(path), path);
-  } catch (const emu::LoadError& e) {
-    std::cerr << "ansintro run: " << e.what() << '\n';
-    return kExitCannotRun;
-  }
+  machine.load(io::read_file(path), path);
   // Opened only once the program has loaded, so that a file that cannot be run leaves no trace.
   if (!o.trace_path.empty()) {
     trace.reset(std::fopen(o.trace_path.c_str(), "w"));
-    if (!trace) {
-      std::cerr << "ansintro run: " << o.trace_path << ": cannot write the trace: " << std::strerror(errno) << '\n';
-      return kExitCannotRun;
-    }
+    if (!trace) throw io::file_problem(o.trace_path, std::string("cannot write the trace: ") + std::strerror(errno));
   }
   machine.set_budget(o.budget);
   emu::State state = machine.run();
@@ -65,10 +59,7 @@ int run(const Options& o) {
               << "port accesses: " << machine.port_accesses() << '\n'
               << "bytes written: " << machine.bytes_written() << '\n';
   }
-  if (state == emu::State::stopped) {
-    std::cerr << "ansintro run: " << path << ": stopped: " << machine.stop_message() << '\n';
-    return kExitStopped;
-  }
+  if (state == emu::State::stopped) throw io::Error(kExitStopped, {path}, "stopped: " + machine.stop_message());
   return machine.exit_code();
 }
 
@@ -93,7 +84,7 @@ void add_run_command(CLI::App& app, int& exit_code) {
       "is not a valid MZ executable; 3 the harness stopped the program (an unserved interrupt "
       "or port, a CPU fault, HLT, an instruction the 8086 lacks, or the instruction budget ran "
       "out), with the reason and CS:IP on stderr.");
-  cmd->callback([options, &exit_code] { exit_code = run(*options); });
+  cmd->callback([options, &exit_code] { exit_code = run_run(*options); });
 }
 
 }  // namespace cli

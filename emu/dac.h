@@ -1,11 +1,24 @@
-// The VGA DAC's port behaviour: index registers with the hardware's auto-advance.
+// The VGA DAC: its 256 colours, and its port behaviour with the hardware's auto-advance.
+// A recording keeps DAC snapshots, so this header needs nothing of the harness.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-#include "emu/machine.h"
-
 namespace emu {
+
+// VGA DAC: 256 entries of red, green, blue; 6-bit components unless eight_bit is set.
+struct Dac {
+  std::array<std::array<std::uint8_t, 3>, 256> entries{};
+  bool eight_bit = false;
+  std::uint8_t read_index = 0, read_component = 0;
+  std::uint8_t write_index = 0, write_component = 0;
+  std::array<std::uint8_t, 3> latch{};  // red and green of an entry being written
+  bool reading = false;                 // the last index set was the read index (3C7h state)
+};
+
+// The DAC the VGA BIOS loads on a mode 3 set.
+Dac default_dac();
 
 inline constexpr std::uint16_t kDacState = 0x3C7;       // read: state; write: read index
 inline constexpr std::uint16_t kDacReadIndex = 0x3C7;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "emu/cpu8086.h"
 #include "emu/dac.h"
 #include "emu/machine_impl.h"
 #include "emu/mz.h"
+#include "io/error.h"
 
 namespace emu {
 namespace {
@@ -160,6 +163,7 @@ Machine::Machine(Hooks hooks) : impl_(std::make_unique<Impl>()) {
   impl_->hooks = std::move(hooks);
   // No default memory and no access to the host's ports: every access comes to memio.
   impl_->cpu = x86emu_new(0, 0);
+  if (impl_->cpu == nullptr) throw std::bad_alloc();  // libx86emu could not allocate its state
   impl_->cpu->_private = impl_.get();
   x86emu_set_memio_handler(impl_->cpu, memio);
   x86emu_set_intr_handler(impl_->cpu, interrupt);
@@ -175,8 +179,8 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   const std::size_t needed = mz.image.size() + static_cast<std::size_t>(mz.min_extra_paragraphs) * 16;
   const std::size_t available = (static_cast<std::size_t>(kTopOfMemorySegment) << 4) - load_address;
   if (needed > available) {
-    throw LoadError(name + ": needs " + std::to_string(needed) + " bytes of memory, DOS has " +
-                    std::to_string(available) + " free");
+    throw io::file_problem(name, "needs " + std::to_string(needed) + " bytes of memory, DOS has " +
+                                     std::to_string(available) + " free");
   }
 
   std::fill(m.memory.begin(), m.memory.end(), 0);
@@ -196,16 +200,7 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
     m.memory[at] = static_cast<std::uint8_t>(word & 0xFF);
     m.memory[at + 1] = static_cast<std::uint8_t>(word >> 8);
   }
-  // What DOS leaves on screen: a mode 3 text screen with the default palette.
-  for (std::size_t i = 0; i < 80 * 25; ++i) {
-    m.memory[0xB8000 + 2 * i] = ' ';
-    m.memory[0xB8000 + 2 * i + 1] = 0x07;
-  }
-  m.memory[0x449] = 3;  // BIOS data area: current video mode
-  m.memory[0x44A] = 80;
-  bool eight_bit = m.dac.eight_bit;
-  m.dac = default_dac();
-  m.dac.eight_bit = eight_bit;
+  set_text_mode(m);  // what DOS leaves on screen
 
   x86emu_t* cpu = m.cpu;
   cpu->x86.R_EAX = cpu->x86.R_EBX = cpu->x86.R_ECX = cpu->x86.R_EDX = 0;

@@ -8,29 +8,12 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "emu/dac.h"
+
 namespace emu {
-
-// A problem with the executable file itself; what() names the file and the problem.
-struct LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// VGA DAC: 256 entries of red, green, blue; 6-bit components unless eight_bit is set.
-struct Dac {
-  std::array<std::array<std::uint8_t, 3>, 256> entries{};
-  bool eight_bit = false;
-  std::uint8_t read_index = 0, read_component = 0;
-  std::uint8_t write_index = 0, write_component = 0;
-  std::array<std::uint8_t, 3> latch{};  // red and green of an entry being written
-  bool reading = false;                 // the last index set was the read index (3C7h state)
-};
-
-// The DAC the VGA BIOS loads on a mode 3 set.
-Dac default_dac();
 
 struct PortAccess {
   std::uint16_t port;
@@ -57,6 +40,7 @@ struct Hooks {
 enum class State { ready, exited, stopped };
 
 inline constexpr std::uint16_t kPspSegment = 0x0100;
+inline constexpr std::uint32_t kTextScreenAddress = 0xB8000;  // mode 3: 80 x 25 cells of glyph, attribute
 inline constexpr std::uint64_t kDefaultBudget = 100'000'000;  // instructions before a runaway stop
 
 class Machine {
@@ -68,7 +52,8 @@ class Machine {
 
   // Loads an MZ image as DOS would: PSP at segment kPspSegment, the load module right after
   // it, relocations applied, CS:IP and SS:SP from the header, DS = ES = PSP. The screen is the
-  // mode 3 text screen and the DAC holds default_dac(). Throws LoadError.
+  // mode 3 text screen and the DAC holds default_dac(). Throws io::Error (exit 2) naming
+  // `name` when the file is no executable DOS could load.
   void load(std::span<const std::uint8_t> exe, const std::string& name);
 
   // Runs at most max_instructions; returns the state afterwards.
@@ -88,14 +73,12 @@ class Machine {
   std::uint16_t load_segment() const;         // where the load module starts (PSP + 10h)
 
   Dac& dac();
-  std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at 0xB8000
+  std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at kTextScreenAddress
 
   struct Impl;  // the harness's inner state (emu/machine_impl.h)
 
  private:
   std::unique_ptr<Impl> impl_;
 };
-
-std::vector<std::uint8_t> read_file(const std::string& path);  // throws LoadError
 
 }  // namespace emu

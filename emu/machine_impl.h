@@ -42,6 +42,12 @@ struct Machine::Impl {
   std::uint64_t instructions() const { return cpu->x86.R_TSC; }
 };
 
+// What a mode 3 set leaves: a blank screen in attribute 07h, the BIOS data area saying
+// mode 3, 80 columns, page 0 with its cursor at the top left, and the default palette (the
+// DAC keeps its 6- or 8-bit setting). Loading a program starts from this too, as DOS leaves
+// it; only the INT 10h service tells the hooks of the reloaded DAC entries.
+void set_text_mode(Machine::Impl& m);
+
 // Serves a software interrupt (INT n) for the program: BIOS INT 10h AH=00h, DOS INT 21h AH=09h
 // and AH=4Ch. Anything else stops the run.
 void serve_interrupt(Machine::Impl& m, std::uint8_t number);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "emu/machine.h"
+#include "io/error.h"
 
 namespace emu {
 namespace {
@@ -24,7 +24,7 @@ std::string hex4(unsigned value) {
 }  // namespace
 
 MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
-  auto fail = [&name](const std::string& problem) { throw LoadError(name + ": " + problem); };
+  auto fail = [&name](const std::string& problem) { throw io::file_problem(name, problem); };
   if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') {
     fail("not an MZ executable (the file does not start with \"MZ\")");
   }

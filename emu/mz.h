@@ -19,7 +19,7 @@ struct MzFile {
   std::vector<Relocation> relocations;
 };
 
-// Parses and checks the header; throws LoadError naming `name` and the problem.
+// Parses and checks the header; throws io::Error (exit 2) naming `name` and the problem.
 MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name);
 
 }  // namespace emu

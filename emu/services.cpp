@@ -13,27 +13,9 @@ constexpr std::uint8_t kTextMode80x25 = 0x03;
 constexpr std::uint8_t kDisplayString = 0x09;
 constexpr std::uint8_t kTerminate = 0x4C;
 constexpr std::uint8_t kEndMark = 0x24;
-constexpr std::uint32_t kTextScreen = 0xB8000;
 constexpr std::size_t kTextCells = 80 * 25;
-
-// Mode 3: a blank screen in attribute 07h, the cursor at the top left, the default palette.
-void set_text_mode(Machine::Impl& m) {
-  for (std::size_t i = 0; i < kTextCells; ++i) {
-    m.memory[kTextScreen + 2 * i] = ' ';
-    m.memory[kTextScreen + 2 * i + 1] = 0x07;
-  }
-  m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
-  m.memory[0x44A] = 80;                                     // columns
-  m.memory[0x44B] = 0;
-  std::fill(m.memory.begin() + 0x450, m.memory.begin() + 0x460, 0);  // cursor of each page
-  m.memory[0x462] = 0;                                      // active page
-  bool eight_bit = m.dac.eight_bit;
-  m.dac = default_dac();
-  m.dac.eight_bit = eight_bit;
-  if (m.hooks.on_dac_write) {
-    for (int entry = 0; entry < 256; ++entry) m.hooks.on_dac_write(entry);
-  }
-}
+constexpr std::uint8_t kBlankGlyph = ' ';
+constexpr std::uint8_t kDefaultAttribute = 0x07;
 
 // DOS function 09h: the bytes from DS:DX up to the first end mark, to standard output. The
 // offset wraps within the segment, as DOS's does.
@@ -55,6 +37,21 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
 
 }  // namespace
 
+void set_text_mode(Machine::Impl& m) {
+  for (std::size_t i = 0; i < kTextCells; ++i) {
+    m.memory[kTextScreenAddress + 2 * i] = kBlankGlyph;
+    m.memory[kTextScreenAddress + 2 * i + 1] = kDefaultAttribute;
+  }
+  m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
+  m.memory[0x44A] = 80;                                     // columns
+  m.memory[0x44B] = 0;
+  std::fill(m.memory.begin() + 0x450, m.memory.begin() + 0x460, 0);  // cursor of each page
+  m.memory[0x462] = 0;                                      // active page
+  const bool eight_bit = m.dac.eight_bit;
+  m.dac = default_dac();
+  m.dac.eight_bit = eight_bit;
+}
+
 void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
   x86emu_t* cpu = m.cpu;
   const std::uint16_t ax = cpu->x86.R_AX;
@@ -68,6 +65,9 @@ void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
   if (number == kVideoService && ah == kSetVideoMode) {
     if (al == kTextMode80x25) {
       set_text_mode(m);
+      if (m.hooks.on_dac_write) {
+        for (int entry = 0; entry < 256; ++entry) m.hooks.on_dac_write(entry);
+      }
     } else {
       m.stop_here("INT 10h AH=00h with AL=" + hex(al, 2) + "h: only video mode 3 is served");
     }

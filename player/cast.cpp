@@ -3,8 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "player/frame.h"
 #include "player/play.h"
+#include "timeline/frame.h"
+#include "timeline/playback.h"
 
 namespace player {
 namespace {
@@ -45,7 +46,7 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
-void write_cast(std::ostream& out, const Recording& recording, const CastOptions& options) {
+void write_cast(std::ostream& out, const timeline::Recording& recording, const CastOptions& options) {
   out << "{\"version\": 2, \"width\": " << console::kCols << ", \"height\": " << console::kRows
       << ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
   Painter painter;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "player/painter.h"
-#include "player/recording.h"
+#include "timeline/recording.h"
 
 namespace player {
 
@@ -18,7 +18,7 @@ struct CastOptions {
 
 // Writes the whole run: the start screen, the fade, the stream, and the cursor left where the
 // shell prompt follows.
-void write_cast(std::ostream& out, const Recording& recording, const CastOptions& options);
+void write_cast(std::ostream& out, const timeline::Recording& recording, const CastOptions& options);
 
 // `text` as a JSON string literal, quotes included. `text` must be UTF-8.
 std::string json_string(std::string_view text);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "player/cp437.h"
+#include "timeline/cp437.h"
 
 namespace player {
 namespace {
@@ -163,7 +163,7 @@ std::string paint(Painter& painter, const Frame& frame) {
         painter.pen_fg = want.fg;
         painter.pen_bg = want.bg;
       }
-      append_utf8(out, unicode_of_cp437(want.glyph));
+      timeline::append_utf8(out, timeline::unicode_of_cp437(want.glyph));
       shown = want;
       // After the last column terminals differ (most hold the cursor there until the next
       // character), so the position is sent again for the next cell.

@@ -10,9 +10,14 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "player/frame.h"
+#include "timeline/frame.h"
 
 namespace player {
+
+// The player draws in the timeline's terms.
+using timeline::Frame;
+using timeline::FrameCell;
+using timeline::Rgb;
 
 enum class ColorMode { truecolor, palette256, palette16 };
 

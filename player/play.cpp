@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "player/frame.h"
+#include "timeline/frame.h"
 #include "player/terminal.h"
 
 namespace player {

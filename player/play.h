@@ -5,9 +5,13 @@
 #include <optional>
 
 #include "player/painter.h"
-#include "player/recording.h"
+#include "timeline/playback.h"
+#include "timeline/recording.h"
 
 namespace player {
+
+using timeline::Playback;
+using timeline::Recording;
 
 struct PlayOptions {
   ColorMode colors = ColorMode::truecolor;

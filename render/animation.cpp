@@ -1,43 +1,66 @@
 #include "render/animation.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "player/cp437.h"
-#include "player/vga_palette.h"
+#include "io/error.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
 #include "render/vga_font.h"
+#include "timeline/cp437.h"
+#include "timeline/playback.h"
+#include "timeline/vga_palette.h"
 
 namespace render {
 
-Look vga_look(const RasterOptions& raster) { return vga_look(raster, default_font_path()); }
+namespace {
+
+io::Error font_problem(const FontError& e) {
+  return io::Error(io::kExitCannotRun, {}, std::string(e.what()) + " (the fonts come with Debian's fonts-pc or console-data)");
+}
+
+}  // namespace
+
+Look vga_look(const RasterOptions& raster) {
+  std::string path;
+  try {
+    path = default_font_path();
+  } catch (const FontError& e) {
+    throw font_problem(e);
+  }
+  return vga_look(raster, path);
+}
 
 Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   Look look;
-  look.glyphs = load_cp437_glyphs(font_path, player::kCp437);
+  try {
+    look.glyphs = load_cp437_glyphs(font_path, timeline::kCp437);
+  } catch (const FontError& e) {
+    throw font_problem(e);
+  }
   look.raster = raster;
   return look;
 }
 
 Palette palette_of(const emu::Dac& dac) {
   Palette palette;
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = player::rgb_of_colour(dac, colour);
+  for (int colour = 0; colour < 16; ++colour) palette[colour] = timeline::rgb_of_colour(dac, colour);
   return palette;
 }
 
-std::vector<std::uint8_t> render_png(const player::Recording& recording, double seconds, const Look& look) {
-  player::Playback playback = player::start_playback(recording);
-  player::advance_to(playback, std::min(seconds, recording.duration()));
+std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look) {
+  timeline::Playback playback = timeline::start_playback(recording);
+  timeline::advance_to(playback, std::min(seconds, recording.duration()));
   Image image;
-  rasterize(player::visible_screen(playback), look.glyphs, look.raster, image);
+  rasterize(timeline::visible_screen(playback), look.glyphs, look.raster, image);
   return encode_png(image, palette_of(playback.now.dac));
 }
 
-std::vector<std::uint8_t> render_gif(const player::Recording& recording, const GifOptions& options, const Look& look,
+std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
                                      const std::function<void(double)>& progress) {
   std::vector<std::uint8_t> bytes;
   GifMovie movie(bytes, options.loop);
-  player::Playback playback = player::start_playback(recording);
+  timeline::Playback playback = timeline::start_playback(recording);
   const double end = recording.duration();
   Image image;
   console::Screen drawn{};
@@ -48,8 +71,8 @@ std::vector<std::uint8_t> render_gif(const player::Recording& recording, const G
     double t = static_cast<double>(k) / options.frames_per_second;
     const bool last = t >= end;
     if (last) t = end;
-    player::advance_to(playback, t);
-    const console::Screen& screen = player::visible_screen(playback);
+    timeline::advance_to(playback, t);
+    const console::Screen& screen = timeline::visible_screen(playback);
     Palette palette = palette_of(playback.now.dac);
     if (first || screen != drawn || palette != drawn_palette) {
       rasterize(screen, look.glyphs, look.raster, image);

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "emu/machine.h"
-#include "player/recording.h"
+#include "emu/dac.h"
 #include "render/font.h"
 #include "render/raster.h"
+#include "timeline/recording.h"
 
 namespace render {
 
@@ -20,7 +20,8 @@ struct Look {
 };
 
 // The VGA font (vga_font.h: the ROM font of fonts-pc, else console-data's), each CP437 byte
-// through the font's Unicode map. Throws FontError.
+// through the font's Unicode map. Throws io::Error (exit 2) when no font can be read, saying
+// where the fonts come from.
 Look vga_look(const RasterOptions& raster);
 // The same with the font in `font_path`.
 Look vga_look(const RasterOptions& raster, const std::string& font_path);
@@ -28,8 +29,8 @@ Look vga_look(const RasterOptions& raster, const std::string& font_path);
 // Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
 Palette palette_of(const emu::Dac& dac);
 
-// The screen at `seconds` into the run (past the end: the end), as a PNG. Throws EncodeError.
-std::vector<std::uint8_t> render_png(const player::Recording& recording, double seconds, const Look& look);
+// The screen at `seconds` into the run (past the end: the end), as a PNG. Throws io::Error.
+std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look);
 
 struct GifOptions {
   double frames_per_second = 10;
@@ -38,8 +39,8 @@ struct GifOptions {
 };
 
 // The whole run, sampled at the frame rate and once more at its end. `progress` (may be empty)
-// is told the fraction done. Throws EncodeError.
-std::vector<std::uint8_t> render_gif(const player::Recording& recording, const GifOptions& options, const Look& look,
+// is told the fraction done. Throws io::Error.
+std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
                                      const std::function<void(double)>& progress = {});
 
 }  // namespace render

@@ -9,17 +9,19 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "art/picture.h"
+#include "io/error.h"
 
 namespace render {
 
-// The output holds something no VT-style terminal can be made to show; what() says what and at
-// which byte of the output.
-struct AnsimationError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// The output holds something no VT-style terminal can be made to show; the rule says what and
+// at which byte of the output (exit 2: the file cannot be written).
+struct AnsimationError : io::Error {
+  explicit AnsimationError(std::string rule) : io::Error(io::kExitCannotRun, {}, std::move(rule)) {}
 };
 
 // Told, after each step of the output is translated, how many bytes of the output the DOS

@@ -27,7 +27,7 @@ class GifMovie {
   // same as the one before adds nothing. The first picture starts the GIF at 0.
   void add(const Image& image, const Palette& palette, double seconds);
 
-  // The last picture stays until `end_seconds`; then the GIF is complete. Throws EncodeError.
+  // The last picture stays until `end_seconds`; then the GIF is complete. Throws io::Error (exit 2) when giflib fails.
   void finish(double end_seconds);
 
   int frames_written() const { return frames_written_; }

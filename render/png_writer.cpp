@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "io/error.h"
+
 namespace render {
 namespace {
 
@@ -61,7 +63,7 @@ std::vector<std::uint8_t> encode_png(const Image& image, const Palette& palette)
   std::vector<std::uint8_t> out;
   ErrorText error;
   if (!encode(&out, image, colours, rows.data(), error))
-    throw EncodeError(std::string("cannot encode the PNG: ") + (error.text[0] ? error.text : "out of memory"));
+    throw io::Error(io::kExitCannotRun, {}, std::string("cannot encode the PNG: ") + (error.text[0] ? error.text : "out of memory"));
   return out;
 }
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "player/vga_palette.h"
+#include "timeline/vga_palette.h"
 #include "render/font.h"
 
 namespace render {
 
-using Rgb = player::Rgb;
+using Rgb = timeline::Rgb;
 
 // Text colour number (attribute nibble) -> the colour it shows in at one moment.
 using Palette = std::array<Rgb, 16>;

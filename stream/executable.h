@@ -5,16 +5,20 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "io/error.h"
 
 namespace stream {
 
 inline constexpr std::size_t kMaxStreamBytes = 65535;  // stream + end mark fill one segment
 inline constexpr std::uint8_t kEndMark = 0x24;          // '$' ends a DOS function 09h string
 
-struct ExecutableError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A stream that cannot go into the executable, or a file that is not one made here (exit 1).
+// The message names no file: the caller knows which it was (io::Error::in_file).
+struct ExecutableError : io::Error {
+  explicit ExecutableError(std::string rule) : io::Error(io::kExitRuleBroken, {}, std::move(rule)) {}
 };
 
 // INTRO.EXE as assembled with an empty stream.

@@ -6,6 +6,7 @@
 
 #include "art/check.h"
 #include "art/load.h"
+#include "io/error.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ TEST(ArtImport, BadArtIsRefusedWithFilePlaceAndRule) {
       {"scrolls.ans", art::Scene::board,
        "row 25: the art scrolls the screen (a character at (25, 80) or a line feed on row 25), "
        "so its rows would move"},
-      {"missing.ans", art::Scene::logo, "cannot open the file (No such file or directory)"},
+      // Read by the one file reader, as every input is: a file problem (exit 2), not a broken rule.
+      {"missing.ans", art::Scene::logo, "cannot open: No such file or directory"},
   };
   for (const BadArt& c : cases) {
     SCOPED_TRACE(c.file);
@@ -100,8 +102,9 @@ TEST(ArtImport, BadArtIsRefusedWithFilePlaceAndRule) {
     try {
       art::check_picture(art::load_picture_file(path), c.scene);
       ADD_FAILURE() << "accepted";
-    } catch (const art::ArtError& e) {
+    } catch (const io::Error& e) {
       EXPECT_EQ(std::string(e.what()), path + ": " + c.message);
+      EXPECT_EQ(e.exit_code(), c.file == std::string("missing.ans") ? io::kExitCannotRun : io::kExitRuleBroken);
     }
   }
 }

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "tests/dosbox.h"
 
 namespace {
 
 std::string file_text(const char* path) {
-  const auto bytes = emu::read_file(path);
+  const auto bytes = io::read_file(path);
   return {bytes.begin(), bytes.end()};
 }
 

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "player/cast.h"
-#include "player/cp437.h"
-#include "player/frame.h"
 #include "player/painter.h"
-#include "player/recording.h"
-#include "player/vga_palette.h"
+#include "timeline/cp437.h"
+#include "timeline/frame.h"
+#include "timeline/playback.h"
+#include "timeline/vga_palette.h"
 #include "tests/player_cast_reader.h"
 #include "tests/player_terminal_model.h"
 
@@ -24,7 +24,7 @@ using namespace std::string_literals;
 
 std::string utf8(char32_t c) {
   std::string out;
-  player::append_utf8(out, c);
+  timeline::append_utf8(out, c);
   return out;
 }
 
@@ -57,13 +57,13 @@ std::vector<std::vector<char32_t>> psf1_unicode_table(const char* path) {
 TEST(Cp437, EveryByteIsAPrintableGlyphOfItsOwn) {
   std::set<char32_t> seen;
   for (int b = 0; b < 256; ++b) {
-    const char32_t c = player::kCp437[static_cast<std::size_t>(b)];
+    const char32_t c = timeline::kCp437[static_cast<std::size_t>(b)];
     EXPECT_TRUE(c >= 0x20 && !(c >= 0x7F && c < 0xA0)) << "byte " << b << " maps to a control character";
     if (b != 0x00) {
       EXPECT_TRUE(seen.insert(c).second) << "byte " << b << " shares its glyph";
     }
   }
-  EXPECT_EQ(player::kCp437[0x00], U' ');  // the VGA font's glyph 0 is blank
+  EXPECT_EQ(timeline::kCp437[0x00], U' ');  // the VGA font's glyph 0 is blank
 }
 
 TEST(Cp437, AgreesWithTheVgaFontsUnicodeTable) {
@@ -71,18 +71,18 @@ TEST(Cp437, AgreesWithTheVgaFontsUnicodeTable) {
   if (table.size() < 256) GTEST_SKIP() << "console-data's default8x16 font is not installed";
   for (std::size_t b = 1; b < 256; ++b) {
     const auto& list = table[b];
-    EXPECT_NE(std::find(list.begin(), list.end(), player::kCp437[b]), list.end())
-        << "byte " << b << ": U+" << std::hex << static_cast<unsigned>(player::kCp437[b])
+    EXPECT_NE(std::find(list.begin(), list.end(), timeline::kCp437[b]), list.end())
+        << "byte " << b << ": U+" << std::hex << static_cast<unsigned>(timeline::kCp437[b])
         << " is not among the font glyph's characters";
   }
 }
 
 TEST(Cp437, Utf8Forms) {
-  EXPECT_EQ(utf8(player::kCp437[0x41]), "A");
-  EXPECT_EQ(utf8(player::kCp437[0x92]), "\xC3\x86");        // Æ
-  EXPECT_EQ(utf8(player::kCp437[0xB0]), "\xE2\x96\x91");    // ░
-  EXPECT_EQ(utf8(player::kCp437[0x7F]), "\xE2\x8C\x82");    // ⌂
-  EXPECT_EQ(utf8(player::kCp437[0x01]), "\xE2\x98\xBA");    // ☺
+  EXPECT_EQ(utf8(timeline::kCp437[0x41]), "A");
+  EXPECT_EQ(utf8(timeline::kCp437[0x92]), "\xC3\x86");        // Æ
+  EXPECT_EQ(utf8(timeline::kCp437[0xB0]), "\xE2\x96\x91");    // ░
+  EXPECT_EQ(utf8(timeline::kCp437[0x7F]), "\xE2\x8C\x82");    // ⌂
+  EXPECT_EQ(utf8(timeline::kCp437[0x01]), "\xE2\x98\xBA");    // ☺
   EXPECT_EQ(utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
@@ -92,8 +92,8 @@ TEST(VgaPalette, TextColoursReachTheDacThroughTheDefaultAttributePalette) {
     emu::Dac dac{};
     dac.entries[static_cast<std::size_t>(entries[colour])] = {63, 42, 21};
     for (int other = 0; other < 16; ++other) {
-      const player::Rgb expected = other == colour ? player::Rgb{255, 170, 85} : player::Rgb{0, 0, 0};
-      EXPECT_EQ(player::rgb_of_colour(dac, other), expected) << "colour " << other << ", entry " << entries[colour];
+      const timeline::Rgb expected = other == colour ? timeline::Rgb{255, 170, 85} : timeline::Rgb{0, 0, 0};
+      EXPECT_EQ(timeline::rgb_of_colour(dac, other), expected) << "colour " << other << ", entry " << entries[colour];
     }
   }
 }
@@ -101,17 +101,17 @@ TEST(VgaPalette, TextColoursReachTheDacThroughTheDefaultAttributePalette) {
 TEST(VgaPalette, ComponentWidths) {
   emu::Dac dac{};
   dac.entries[9] = {0, 21, 63};
-  EXPECT_EQ(player::rgb_of_dac_entry(dac, 9), (player::Rgb{0, 85, 255}));
+  EXPECT_EQ(timeline::rgb_of_dac_entry(dac, 9), (timeline::Rgb{0, 85, 255}));
   dac.entries[9] = {0x40 | 21, 1, 62};  // a 6-bit DAC keeps only the low six bits
-  EXPECT_EQ(player::rgb_of_dac_entry(dac, 9), (player::Rgb{85, 4, 251}));
+  EXPECT_EQ(timeline::rgb_of_dac_entry(dac, 9), (timeline::Rgb{85, 4, 251}));
   dac.eight_bit = true;
   dac.entries[9] = {200, 1, 62};
-  EXPECT_EQ(player::rgb_of_dac_entry(dac, 9), (player::Rgb{200, 1, 62}));
+  EXPECT_EQ(timeline::rgb_of_dac_entry(dac, 9), (timeline::Rgb{200, 1, 62}));
 }
 
 // A frame with something different in every cell: glyphs, colours and the corners.
-player::Frame busy_frame(int seed) {
-  player::Frame frame;
+timeline::Frame busy_frame(int seed) {
+  timeline::Frame frame;
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col) {
       const int v = row * 80 + col + seed;
@@ -123,11 +123,11 @@ player::Frame busy_frame(int seed) {
   return frame;
 }
 
-void expect_shows(const TerminalModel& term, const player::Frame& frame) {
+void expect_shows(const TerminalModel& term, const timeline::Frame& frame) {
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col) {
       const auto& cell = frame[row][col];
-      const player_test::TermCell want{player::kCp437[cell.glyph], rgb_name(cell.fg), rgb_name(cell.bg)};
+      const player_test::TermCell want{timeline::kCp437[cell.glyph], rgb_name(cell.fg), rgb_name(cell.bg)};
       ASSERT_EQ(term.cells[row][col], want) << "cell (" << row + 1 << ", " << col + 1 << ")";
     }
   }
@@ -139,20 +139,20 @@ TEST(Painter, DrawsFramesAndThenOnlyWhatChanged) {
   term.feed(player::begin_sequence(painter));
   EXPECT_FALSE(term.cursor_visible);
 
-  const player::Frame first = busy_frame(0);
+  const timeline::Frame first = busy_frame(0);
   term.feed(player::paint(painter, first));
   expect_shows(term, first);
   EXPECT_EQ(player::paint(painter, first), "");
 
-  const player::Frame second = busy_frame(1);
+  const timeline::Frame second = busy_frame(1);
   term.feed(player::paint(painter, second));
   expect_shows(term, second);
 
   // One changed cell costs one glyph, placed absolutely.
-  player::Frame third = second;
+  timeline::Frame third = second;
   third[24][79].glyph = 0xDB;
   const std::string bytes = player::paint(painter, third);
-  EXPECT_EQ(bytes, "\x1b[25;80H" + utf8(player::kCp437[0xDB]));
+  EXPECT_EQ(bytes, "\x1b[25;80H" + utf8(timeline::kCp437[0xDB]));
   term.feed(bytes);
   expect_shows(term, third);
 
@@ -167,7 +167,7 @@ TEST(Painter, DrawsFramesAndThenOnlyWhatChanged) {
 TEST(Painter, FallbackPalettes) {
   struct Case {
     player::ColorMode mode;
-    player::Rgb rgb;
+    timeline::Rgb rgb;
     std::string fg;  // as the terminal model names the foreground it was told
   };
   const Case cases[] = {
@@ -184,7 +184,7 @@ TEST(Painter, FallbackPalettes) {
   for (const Case& c : cases) {
     player::Painter painter;
     painter.mode = c.mode;
-    player::Frame frame;
+    timeline::Frame frame;
     for (auto& row : frame) row.fill({'x', c.rgb, c.rgb});
     TerminalModel term;
     term.feed(player::begin_sequence(painter) + player::paint(painter, frame));
@@ -215,8 +215,8 @@ TEST(Painter, ColourModeFromTheEnvironment) {
 }
 
 // A recording made by hand, for tests that need no emulator: a short black fade and a stream.
-player::Recording recording_of(std::string_view stream, double bytes_per_second) {
-  player::Recording recording;
+timeline::Recording recording_of(std::string_view stream, double bytes_per_second) {
+  timeline::Recording recording;
   for (auto& row : recording.start_screen) row.fill({0x20, 0x07});
   const char prompt[] = "C:\\>INTRO";
   for (std::size_t i = 0; i + 1 < sizeof prompt; ++i) recording.start_screen[0][i].glyph = static_cast<std::uint8_t>(prompt[i]);
@@ -262,21 +262,21 @@ TerminalModel expect_only_player_sequences(const std::string& bytes) {
 
 std::string row_text(const TerminalModel& term, int row) {
   std::string text;
-  for (const auto& cell : term.cells[row - 1]) player::append_utf8(text, cell.ch);
+  for (const auto& cell : term.cells[row - 1]) timeline::append_utf8(text, cell.ch);
   return text;
 }
 
 TEST(Painter, HostileOutputIsDrawnNeverPassedOn) {
-  const player::Recording recording = recording_of(kHostile, 1000);
+  const timeline::Recording recording = recording_of(kHostile, 1000);
   player::Painter painter;
-  player::Playback playback = player::start_playback(recording);
-  std::string sent = player::begin_sequence(painter) + player::paint(painter, player::frame_of(playback));
+  timeline::Playback playback = timeline::start_playback(recording);
+  std::string sent = player::begin_sequence(painter) + player::paint(painter, timeline::frame_of(playback));
   for (double t = 0.0; t < recording.duration(); t += 0.01) {
-    player::advance_to(playback, t);
-    sent += player::paint(painter, player::frame_of(playback));
+    timeline::advance_to(playback, t);
+    sent += player::paint(painter, timeline::frame_of(playback));
   }
-  player::advance_to(playback, recording.duration());
-  sent += player::paint(painter, player::frame_of(playback));
+  timeline::advance_to(playback, recording.duration());
+  sent += player::paint(painter, timeline::frame_of(playback));
   sent += player::end_sequence(painter, {3, 1});
   const TerminalModel term = expect_only_player_sequences(sent);
   // The text around the attack still arrives, as glyphs.
@@ -286,7 +286,7 @@ TEST(Painter, HostileOutputIsDrawnNeverPassedOn) {
 }
 
 TEST(Cast, IsAsciicastV2AndReplaysToTheEndScreen) {
-  const player::Recording recording = recording_of("\x1b[2J\x1b[1;31mHELLO\r\n" + kHostile + "\x1b[2J\r\n\x1b[18C\x1b[1;36mbye\r\n", 200);
+  const timeline::Recording recording = recording_of("\x1b[2J\x1b[1;31mHELLO\r\n" + kHostile + "\x1b[2J\r\n\x1b[18C\x1b[1;36mbye\r\n", 200);
   std::ostringstream cast;
   player::write_cast(cast, recording, {player::ColorMode::truecolor, 30});
 
@@ -299,9 +299,9 @@ TEST(Cast, IsAsciicastV2AndReplaysToTheEndScreen) {
   EXPECT_NEAR(events.back().time, recording.duration(), 1e-6);
   EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
 
-  player::Playback end = player::start_playback(recording);
-  player::advance_to(end, recording.duration());
-  expect_shows(term, player::frame_of(end));
+  timeline::Playback end = timeline::start_playback(recording);
+  timeline::advance_to(end, recording.duration());
+  expect_shows(term, timeline::frame_of(end));
   EXPECT_EQ(term.row, end.now.console.cursor.row);
   EXPECT_EQ(term.col, 1);
   EXPECT_TRUE(term.cursor_visible);

@@ -3,23 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "console/console.h"
 #include "emu/machine.h"
-#include "player/frame.h"
-#include "player/recording.h"
+#include "timeline/frame.h"
+#include "timeline/playback.h"
+#include "timeline/record.h"
 #include "stream/executable.h"
 #include "tests/player_intro_fixture.h"
 
 namespace {
 
-player::Recording record_fixture(player::ClockOptions clock = {}) {
+timeline::Recording record_fixture(timeline::ClockOptions clock = {},
+                                   const timeline::StartScreen& start = timeline::dos_prompt()) {
   const auto exe = stream::link_executable(player_test::intro_stream());
-  return player::record(exe, "INTRO.EXE", clock);
+  return timeline::record(exe, "INTRO.EXE", clock, start);
 }
 
 TEST(Recording, FadesPassByPassThenLoadsTheDefaultPalette) {
-  const player::Recording recording = record_fixture();
+  const timeline::Recording recording = record_fixture();
   const emu::Dac vga = emu::default_dac();
   // Time 0, one snapshot per pass that changes something (pass 64 finds all black), the mode set.
   ASSERT_EQ(recording.palette.size(), 1u + 63u + 1u);
@@ -56,10 +60,17 @@ TEST(Recording, FadeLengthFollowsTheCpuModel) {
   EXPECT_LT(period, 2.0);
 }
 
+// A console speed that would let a run never end, or end at once, cannot be made.
+TEST(Recording, TheConsoleSpeedIsAlwaysAboveZeroAndFinite) {
+  for (const double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(timeline::BytesPerSecond{bad}, std::invalid_argument) << bad;
+  }
+  EXPECT_EQ(timeline::Recording{}.bytes_per_second, timeline::kDefaultBytesPerSecond);
+  EXPECT_EQ(timeline::ClockOptions{}.bytes_per_second, timeline::kDefaultBytesPerSecond);
+}
+
 TEST(Recording, StartScreenIsThePromptThatStartedTheProgram) {
-  player::ClockOptions clock;
-  clock.command_line = "C:\\GAMES>INTRO";
-  const player::Recording recording = record_fixture(clock);
+  const timeline::Recording recording = record_fixture({}, timeline::dos_prompt("C:\\GAMES>INTRO"));
   std::string row1;
   for (const console::Cell& cell : recording.start_screen[0]) row1 += static_cast<char>(cell.glyph);
   EXPECT_EQ(row1.substr(0, 15), "C:\\GAMES>INTRO ");
@@ -71,14 +82,14 @@ TEST(Recording, StartScreenIsThePromptThatStartedTheProgram) {
 }
 
 TEST(Playback, FollowsTheConsoleClockByteByByte) {
-  const player::Recording recording = record_fixture({player::kDefaultCpu, 500});
-  player::Playback playback = player::start_playback(recording);
+  const timeline::Recording recording = record_fixture({timeline::kDefaultCpu, 500});
+  timeline::Playback playback = timeline::start_playback(recording);
   EXPECT_FALSE(playback.now.text_visible);
-  EXPECT_EQ(player::visible_screen(playback), recording.start_screen);
+  EXPECT_EQ(timeline::visible_screen(playback), recording.start_screen);
 
   // Mid-fade the palette is the snapshot in force.
   const double mid_fade = (recording.palette[20].time + recording.palette[21].time) / 2;
-  player::advance_to(playback, mid_fade);
+  timeline::advance_to(playback, mid_fade);
   EXPECT_EQ(playback.now.dac.entries, recording.palette[20].dac.entries);
   EXPECT_FALSE(playback.now.text_visible);
 
@@ -88,7 +99,7 @@ TEST(Playback, FollowsTheConsoleClockByteByByte) {
   for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{100},
                                   player_test::picture_complete_offset(), recording.output.size() - 1}) {
     const double t = recording.stream_start + (static_cast<double>(bytes) + 0.5) / 500;
-    player::advance_to(playback, t);
+    timeline::advance_to(playback, t);
     console::feed(reference, std::span(recording.output).subspan(fed, bytes - fed));
     fed = bytes;
     EXPECT_TRUE(playback.now.text_visible);
@@ -96,23 +107,23 @@ TEST(Playback, FollowsTheConsoleClockByteByByte) {
     EXPECT_EQ(playback.now.console.screen, reference.screen) << "after " << bytes << " bytes";
     EXPECT_EQ(playback.now.dac.entries, emu::default_dac().entries);
   }
-  player::advance_to(playback, recording.duration());
+  timeline::advance_to(playback, recording.duration());
   EXPECT_EQ(playback.bytes_fed, recording.output.size());
   EXPECT_EQ(playback.now.console.cursor, (console::Position{3, 1}));
   // Time does not run backwards.
-  player::advance_to(playback, 0);
+  timeline::advance_to(playback, 0);
   EXPECT_EQ(playback.bytes_fed, recording.output.size());
 }
 
 TEST(VgaPalette, DefaultDacShowsTheSixteenTextColours) {
-  const player::Rgb expected[16] = {
+  const timeline::Rgb expected[16] = {
       {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
       {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
       {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
       {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
   const emu::Dac dac = emu::default_dac();
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(player::rgb_of_colour(dac, colour), expected[colour]) << "colour " << colour;
+    EXPECT_EQ(timeline::rgb_of_colour(dac, colour), expected[colour]) << "colour " << colour;
   }
 }
 

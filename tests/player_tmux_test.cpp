@@ -16,14 +16,16 @@
 
 #include "console/console.h"
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "player/cast.h"
-#include "player/cp437.h"
-#include "player/frame.h"
-#include "player/recording.h"
 #include "stream/executable.h"
-#include "tests/player_intro_fixture.h"
 #include "tests/player_cast_reader.h"
+#include "tests/player_intro_fixture.h"
 #include "tests/player_terminal_model.h"
+#include "timeline/cp437.h"
+#include "timeline/frame.h"
+#include "timeline/playback.h"
+#include "timeline/record.h"
 
 namespace {
 
@@ -133,18 +135,18 @@ fs::path write_exe(const std::string& name, const std::vector<std::uint8_t>& str
 }
 
 // Every glyph matches the frame; every colour that tmux reports matches it too.
-void expect_pane_shows(const TerminalModel& pane, const player::Frame& frame) {
+void expect_pane_shows(const TerminalModel& pane, const timeline::Frame& frame) {
   int mismatches = 0;
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col) {
-      const player::FrameCell& want = frame[row][col];
+      const timeline::FrameCell& want = frame[row][col];
       const player_test::TermCell& got = pane.cells[row][col];
-      const bool same_glyph = got.ch == player::kCp437[want.glyph] || (want.glyph == 0x20 && got.ch == U' ');
+      const bool same_glyph = got.ch == timeline::kCp437[want.glyph] || (want.glyph == 0x20 && got.ch == U' ');
       const bool same_colour = got.fg == "default" || (got.fg == rgb_name(want.fg) && got.bg == rgb_name(want.bg));
       if ((!same_glyph || !same_colour) && ++mismatches <= 5) {
         ADD_FAILURE() << "cell (" << row + 1 << ", " << col + 1 << "): pane shows U+" << std::hex
                       << static_cast<unsigned>(got.ch) << " " << got.fg << " on " << got.bg << ", model U+"
-                      << static_cast<unsigned>(player::kCp437[want.glyph]) << " " << rgb_name(want.fg) << " on "
+                      << static_cast<unsigned>(timeline::kCp437[want.glyph]) << " " << rgb_name(want.fg) << " on "
                       << rgb_name(want.bg);
       }
     }
@@ -152,12 +154,12 @@ void expect_pane_shows(const TerminalModel& pane, const player::Frame& frame) {
   EXPECT_EQ(mismatches, 0);
 }
 
-player::Frame model_frame_at(const fs::path& exe, player::ClockOptions clock, double seconds) {
-  const auto bytes = emu::read_file(exe.string());
-  const player::Recording recording = player::record(bytes, exe.string(), clock);
-  player::Playback playback = player::start_playback(recording);
-  player::advance_to(playback, std::min(seconds, recording.duration()));
-  return player::frame_of(playback);
+timeline::Frame model_frame_at(const fs::path& exe, timeline::ClockOptions clock, double seconds) {
+  const auto bytes = io::read_file(exe.string());
+  const timeline::Recording recording = timeline::record(bytes, exe.string(), clock);
+  timeline::Playback playback = timeline::start_playback(recording);
+  timeline::advance_to(playback, std::min(seconds, recording.duration()));
+  return timeline::frame_of(playback);
 }
 
 std::string play_command(const fs::path& exe, const std::string& flags) {
@@ -186,7 +188,7 @@ TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
     std::istringstream lines(text);
     std::string line;
     std::string dot;
-    player::append_utf8(dot, player::kCp437[0xFA]);
+    timeline::append_utf8(dot, timeline::kCp437[0xFA]);
     for (int row = 1; std::getline(lines, line); ++row) {
       if (row == 2) {
         EXPECT_EQ(line.rfind(std::string(18, ' ') + dot + " ", 0), 0u) << "row 2: " << line;
@@ -195,7 +197,7 @@ TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
         EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << row << ": " << line;
       }
     }
-    player::ClockOptions clock;
+    timeline::ClockOptions clock;
     clock.bytes_per_second = 1000000;
     expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
     // The shell prompt would follow on row 3, as in DOS.
@@ -236,9 +238,9 @@ TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
   const Case cases[] = {{exes[0], "--cps 4000", 4000}, {exes[1], "--baud 38400", 3840}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exe.filename().string());
-    player::ClockOptions clock;
+    timeline::ClockOptions clock;
     clock.bytes_per_second = c.bytes_per_second;
-    const auto recording = player::record(emu::read_file(c.exe.string()), c.exe.string(), clock);
+    const auto recording = timeline::record(io::read_file(c.exe.string()), c.exe.string(), clock);
     std::size_t cells = 0;
     const std::size_t offset = picture_standing_offset(recording.output, cells);
     ASSERT_GT(cells, 50u);
@@ -365,9 +367,9 @@ TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
 TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
   for (const fs::path& exe : intros()) {
     SCOPED_TRACE(exe.filename().string());
-    player::ClockOptions clock;
+    timeline::ClockOptions clock;
     clock.bytes_per_second = 5000;
-    const auto recording = player::record(emu::read_file(exe.string()), exe.string(), clock);
+    const auto recording = timeline::record(io::read_file(exe.string()), exe.string(), clock);
     std::ostringstream cast;
     player::write_cast(cast, recording, {});
 
@@ -381,7 +383,7 @@ TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
       std::ofstream file(out, std::ios::binary);
       for (const auto& event : events) file << event.data;
     }
-    const player::Frame end = model_frame_at(exe, clock, 1e9);
+    const timeline::Frame end = model_frame_at(exe, clock, 1e9);
     Pane pane(80, 25, "cat " + quote(out.string()));
     ASSERT_EQ(pane.wait_exit(), 0);
     expect_pane_shows(pane.screen(), end);

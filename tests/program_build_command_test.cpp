@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 #include "tests/shell.h"
 
@@ -24,8 +25,8 @@ TEST(BuildCommand, WritesTheLinkedExecutable) {
   test_shell::write_file(folder / "s.bin", "\x1b[2Jhello\r\n");
   auto r = test_shell::run({kAnsintro, "build", "--stream", folder / "s.bin", "-o", folder / "OUT.EXE"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  auto expected = stream::link_executable(emu::read_file(folder / "s.bin"));
-  EXPECT_EQ(emu::read_file(folder / "OUT.EXE"), expected);
+  auto expected = stream::link_executable(io::read_file(folder / "s.bin"));
+  EXPECT_EQ(io::read_file(folder / "OUT.EXE"), expected);
   EXPECT_EQ(files_in(folder.path()), 2u);  // no temporary file left
 }
 

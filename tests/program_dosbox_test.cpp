@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 #include "tests/dosbox.h"
 
@@ -22,7 +23,7 @@ std::pair<std::string, std::string> run_in_dos(const std::vector<std::uint8_t>& 
 
 TEST(Dosbox, IntroOutputIsTheStreamAndErrorlevelIsZero) {
   if (dosbox::executable().empty()) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
-  const auto exe = emu::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE");
+  const auto exe = io::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE");
   const auto stream = stream::stream_of_executable(exe);
   auto [output, errorlevel] = run_in_dos(exe);
   EXPECT_EQ(output, std::string(stream.begin(), stream.end()));
@@ -32,7 +33,7 @@ TEST(Dosbox, IntroOutputIsTheStreamAndErrorlevelIsZero) {
 // The same check on a program that returns 7 shows that the batch file tells the two apart.
 TEST(Dosbox, NonZeroReturnCodeIsSeen) {
   if (dosbox::executable().empty()) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
-  auto [output, errorlevel] = run_in_dos(emu::read_file(ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe"));
+  auto [output, errorlevel] = run_in_dos(io::read_file(ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe"));
   EXPECT_EQ(output, "ok");
   EXPECT_EQ(errorlevel, "nonzero");
 }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 
 namespace {
 
 std::vector<std::uint8_t> fixture_stream() {
-  return emu::read_file(ANSINTRO_SOURCE_DIR "/stream/fixture.stream");
+  return io::read_file(ANSINTRO_SOURCE_DIR "/stream/fixture.stream");
 }
 
 std::size_t word_at(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -18,7 +19,7 @@ std::size_t word_at(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 TEST(Executable, LinkingEqualsAssemblingWithTheStream) {
-  auto assembled = emu::read_file(ANSINTRO_BINARY_DIR "/startup/intro_fixture.exe");
+  auto assembled = io::read_file(ANSINTRO_BINARY_DIR "/startup/intro_fixture.exe");
   EXPECT_EQ(stream::link_executable(fixture_stream()), assembled);
 }
 

@@ -5,6 +5,7 @@
 
 #include "emu/dac.h"
 #include "emu/machine.h"
+#include "io/read_file.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 constexpr int kPasses = 64;
 constexpr std::size_t kAccessesPerPass = 256 * 8;
 
-std::vector<std::uint8_t> intro_exe() { return emu::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"); }
+std::vector<std::uint8_t> intro_exe() { return io::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"); }
 
 // Runs INTRO.EXE with the DAC set to `start` (after loading) up to the mode set, recording every
 // port access; snapshot(pass) is called with the DAC after each completed pass.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 #include "tests/shell.h"
 
@@ -16,7 +17,7 @@ const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
 const std::string kIntro = ANSINTRO_BINARY_DIR "/INTRO.EXE";
 
 std::string intro_stream() {
-  auto s = stream::stream_of_executable(emu::read_file(kIntro));
+  auto s = stream::stream_of_executable(io::read_file(kIntro));
   return {s.begin(), s.end()};
 }
 
@@ -155,6 +156,60 @@ TEST(AnsintroCommandLine, AFileTooBigToBeAnythingIsRefused) {
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find(huge + ": larger than 256 MiB"), std::string::npos) << r.err;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // AddressSanitizer reserves more address space than any limit here
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// `command` run under a 150 MB address space limit, as a small container would impose.
+test_shell::Outcome run_in_150_mb(const std::string& command) {
+  return test_shell::run({"/bin/sh", "-c", "ulimit -v 150000 && exec " + command});
+}
+
+// Every input goes through the one reader: a file over the cap is refused from its size, before
+// any of it is read, so even a machine without that much memory says why; and a file that
+// fits the cap but not the memory is said to be out of memory, with exit 2, in every
+// subcommand.
+TEST(AnsintroCommandLine, FilesAreRefusedByTheirSizeAndMemoryRunningOutIsSaidPlainly) {
+  if (kSanitized) GTEST_SKIP() << "a memory limit and AddressSanitizer do not mix";
+  test_shell::TempFolder folder;
+  const std::string huge = folder / "huge.bin";
+  const std::string big = folder / "big.bin";
+  for (const auto& [path, mib] : {std::pair{huge, 300}, std::pair{big, 200}}) {
+    test_shell::write_file(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t(mib) << 20);  // sparse: no disk is used
+  }
+  const std::string out = folder / "OUT.EXE";
+  struct Case {
+    std::string command;  // FILE stands for the input
+    std::string name;     // what the message is prefixed with
+  };
+  const Case cases[] = {
+      {"check FILE", "check"},
+      {"run FILE", "run"},
+      {"build --stream FILE -o " + out, "build"},
+      {"build --logo FILE -o " + out, "build"},
+      {"render FILE -o " + folder / "out.png", "render"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto with = [&](const std::string& file) {
+      std::string command = c.command;
+      command.replace(command.find("FILE"), 4, file);
+      return run_in_150_mb(kAnsintro + " " + command);
+    };
+    const auto refused = with(huge);
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err, "ansintro " + c.name + ": " + huge + ": larger than 256 MiB, too big to be a program, "
+                           "stream or picture\n");
+    const auto starved = with(big);
+    EXPECT_EQ(starved.exit_code, 2);
+    EXPECT_EQ(starved.err, "ansintro " + c.name + ": out of memory\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // Installed, the program sits in PREFIX/share/ansintro beside PREFIX/bin; the subcommands find

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "io/read_file.h"
 #include "stream/executable.h"
 
 namespace {
@@ -47,7 +48,7 @@ StartupRun run_program(const std::vector<std::uint8_t>& exe) {
   EXPECT_EQ(run.state, emu::State::exited) << m.stop_message();
   run.exit_code = m.exit_code();
   run.dac_after = m.dac();
-  auto screen = m.memory().subspan(0xB8000, 80 * 25 * 2);
+  auto screen = m.memory().subspan(emu::kTextScreenAddress, 80 * 25 * 2);
   run.screen_after.assign(screen.begin(), screen.end());
   return run;
 }
@@ -87,7 +88,7 @@ void expect_startup_sequence(const std::vector<std::uint8_t>& exe) {
 }
 
 TEST(Startup, BuiltIntroRunsTheSequenceInOrder) {
-  expect_startup_sequence(emu::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
+  expect_startup_sequence(io::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
 }
 
 // The data segment may be full: 65,535 stream bytes and the end mark.

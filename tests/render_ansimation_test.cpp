@@ -19,11 +19,11 @@
 #include "art/sauce.h"
 #include "console/console.h"
 #include "console/vt_console.h"
-#include "emu/machine.h"
-#include "player/cp437.h"
-#include "player/recording.h"
+#include "io/read_file.h"
 #include "render/ansimation.h"
 #include "tests/shell.h"
+#include "timeline/cp437.h"
+#include "timeline/record.h"
 
 namespace {
 
@@ -166,8 +166,8 @@ TEST(Ansimation, AGlyphNoTerminalShowsIsRefused) {
 
 const std::string kIntro = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
 
-const player::Recording& intro_run() {
-  static const player::Recording recording = player::record(emu::read_file(kIntro), "INTRO.EXE", {});
+const timeline::Recording& intro_run() {
+  static const timeline::Recording recording = timeline::record(io::read_file(kIntro), "INTRO.EXE", {});
   return recording;
 }
 
@@ -294,7 +294,7 @@ class TerminalPane {
         continue;
       }
       int byte = 0x80;
-      while (byte < 0x100 && player::kCp437[byte] != c) ++byte;
+      while (byte < 0x100 && timeline::kCp437[byte] != c) ++byte;
       out += static_cast<char>(byte < 0x100 ? byte : '?');
     }
     return out;

@@ -109,6 +109,8 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {folder_ + "/MISSING.EXE -o " + folder_ + "/out.png", folder_ + "/MISSING.EXE: cannot open"},
       {kExe + " -o " + folder_ + "/taken.png --cps 100000", folder_ + "/taken.png: "},
       {kExe + " -o " + folder_ + "/out.gif --baud 1000", "--baud 1000 is not a serial line speed"},
+      // --baud is checked as the command line is read, before the output's name or the program.
+      {folder_ + "/MISSING.EXE -o " + folder_ + "/out.bmp --baud 1000", "--baud 1000 is not a serial line speed"},
       {kExe + " -o " + folder_ + "/out.gif --at 3", folder_ + "/out.gif: --at is for a .png"},
       {kExe + " -o " + folder_ + "/out.cast --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.gif --fps 60", "--fps above 50 is not for a .gif"},

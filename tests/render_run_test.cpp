@@ -7,13 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include "player/cp437.h"
-#include "player/recording.h"
-#include "player/vga_palette.h"
+#include "emu/machine.h"
+#include "io/read_file.h"
 #include "render/animation.h"
 #include "render/vga_font.h"
 #include "stream/executable.h"
 #include "tests/render_decode.h"
+#include "timeline/cp437.h"
+#include "timeline/playback.h"
+#include "timeline/record.h"
+#include "timeline/vga_palette.h"
 
 namespace {
 
@@ -24,15 +27,15 @@ using render_test::RgbPicture;
 // The VGA ROM font's glyph for a CP437 byte, read here from the font file, not through the renderer.
 const render::Glyph& glyph_of(std::uint8_t byte) {
   static const std::array<render::Glyph, 256> glyphs =
-      render::load_cp437_glyphs(render::kVgaRomFontPath, player::kCp437);
+      render::load_cp437_glyphs(render::kVgaRomFontPath, timeline::kCp437);
   return glyphs[byte];
 }
 
-player::Recording record_stream(const std::string& text, double cps) {
+timeline::Recording record_stream(const std::string& text, double cps) {
   std::vector<std::uint8_t> stream(text.begin(), text.end());
-  player::ClockOptions clock;
+  timeline::ClockOptions clock;
   clock.bytes_per_second = cps;
-  return player::record(stream::link_executable(stream), "TEST.EXE", clock);
+  return timeline::record(stream::link_executable(stream), "TEST.EXE", clock);
 }
 
 // Compares one cell of a picture with a glyph in two colours; says where the first pixel differs.
@@ -55,10 +58,10 @@ const render::Rgb kBlack{0, 0, 0}, kRed{170, 0, 0}, kGrey{170, 170, 170}, kBrigh
     kBrown{170, 85, 0};
 
 // The picture the console model and DAC give for a moment, drawn here cell by cell.
-RgbPicture expected_at(const player::Recording& recording, double seconds) {
-  player::Playback playback = player::start_playback(recording);
-  player::advance_to(playback, seconds);
-  const console::Screen& screen = player::visible_screen(playback);
+RgbPicture expected_at(const timeline::Recording& recording, double seconds) {
+  timeline::Playback playback = timeline::start_playback(recording);
+  timeline::advance_to(playback, seconds);
+  const console::Screen& screen = timeline::visible_screen(playback);
   RgbPicture out;
   out.width = 640;
   out.height = 400;
@@ -66,8 +69,8 @@ RgbPicture expected_at(const player::Recording& recording, double seconds) {
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
       const console::Cell& cell = screen[row][col];
-      render::Rgb fg = player::foreground_of(playback.now.dac, cell.attr);
-      render::Rgb bg = player::background_of(playback.now.dac, cell.attr);
+      render::Rgb fg = timeline::foreground_of(playback.now.dac, cell.attr);
+      render::Rgb bg = timeline::background_of(playback.now.dac, cell.attr);
       const render::Glyph& glyph = glyph_of(cell.glyph);
       for (int line = 0; line < 16; ++line)
         for (int x = 0; x < 8; ++x)
@@ -84,7 +87,7 @@ TEST(RenderPng, EndScreenShowsTheCreditInItsGlyphsAndColours) {
   const std::string art = "\xC4\xDA\xBF\xB0\xDB\xDF";
   const std::string stream = "\x1b[2J\r\n\x1b[18C\x1b[0;1;36m" + text + "\x1b[0;31;47m" + art +
                              "\x1b[0;33m\x7f\x92\x1b[0m\r\n";
-  const player::Recording recording = record_stream(stream, 1e6);
+  const timeline::Recording recording = record_stream(stream, 1e6);
   const std::string path = render_test::temp_path(".png");
   write_bytes(path, render::render_png(recording, recording.duration(), render::vga_look({})));
   const RgbPicture picture = render_test::read_png(path);
@@ -118,10 +121,10 @@ const render::Rgb kVga[16] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0
 const std::string kIntro = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
 
 TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
-  const player::Recording recording = player::record(emu::read_file(kIntro), "INTRO.EXE", player::ClockOptions{});
-  player::Playback playback = player::start_playback(recording);
-  player::advance_to(playback, recording.duration());
-  const console::Screen& screen = player::visible_screen(playback);
+  const timeline::Recording recording = timeline::record(io::read_file(kIntro), "INTRO.EXE", timeline::ClockOptions{});
+  timeline::Playback playback = timeline::start_playback(recording);
+  timeline::advance_to(playback, recording.duration());
+  const console::Screen& screen = timeline::visible_screen(playback);
   const std::string path = render_test::temp_path(".png");
   write_bytes(path, render::render_png(recording, recording.duration(), render::vga_look({})));
   const RgbPicture picture = render_test::read_png(path);
@@ -144,10 +147,10 @@ TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
 
 // The built intro, run slowly enough that the GIF holds many frames of the stream.
 TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
-  const std::vector<std::uint8_t> exe = emu::read_file(kIntro);
-  player::ClockOptions clock;
+  const std::vector<std::uint8_t> exe = io::read_file(kIntro);
+  timeline::ClockOptions clock;
   clock.bytes_per_second = static_cast<double>(stream::stream_of_executable(exe).size()) / 3.0;  // 3 s of stream
-  const player::Recording recording = player::record(exe, "INTRO.EXE", clock);
+  const timeline::Recording recording = timeline::record(exe, "INTRO.EXE", clock);
   const std::string path = render_test::temp_path(".gif");
   write_bytes(path, render::render_gif(recording, {.frames_per_second = 10}, render::vga_look({})));
   const render_test::GifMovie movie = render_test::read_gif(path);

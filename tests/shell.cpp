@@ -38,8 +38,10 @@ TempFolder::~TempFolder() {
 Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   TempFolder capture;
   std::string command = "env";
-  for (const auto& e : env) command += " " + quote(e);
-  for (const auto& a : argv) command += " " + quote(a);
+  // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + std::string&&.
+  for (const auto& word : {env, argv}) {
+    for (const auto& w : word) command.append(" ").append(quote(w));
+  }
   command += " >" + quote(capture / "out") + " 2>" + quote(capture / "err") + " </dev/null";
   int status = std::system(command.c_str());
   Outcome o;

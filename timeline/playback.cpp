@@ -1,10 +1,10 @@
-// Walking a recording forward: the palette in force and the bytes the console has taken in.
+#include "timeline/playback.h"
+
 #include <algorithm>
 #include <cmath>
+#include <span>
 
-#include "player/recording.h"
-
-namespace player {
+namespace timeline {
 
 std::size_t bytes_due(const Recording& recording, double seconds) {
   const std::size_t size = recording.output.size();
@@ -51,4 +51,4 @@ console::Position visible_cursor(const Playback& playback) {
   return playback.now.text_visible ? playback.now.console.cursor : playback.recording->start_cursor;
 }
 
-}  // namespace player
+}  // namespace timeline

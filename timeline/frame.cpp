@@ -1,6 +1,6 @@
-#include "player/frame.h"
+#include "timeline/frame.h"
 
-namespace player {
+namespace timeline {
 
 Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
   // Sixteen colours cover every attribute; look each up once.
@@ -16,4 +16,4 @@ Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
   return frame;
 }
 
-}  // namespace player
+}  // namespace timeline

@@ -1,11 +1,11 @@
-#include "render/progress.h"
+#include "cli/progress.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace cli {
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
@@ -29,4 +29,4 @@ void Progress::update(double fraction) {
   std::fflush(out_);
 }
 
-}  // namespace render
+}  // namespace cli

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "emu/machine.h"
-#include "player/recording.h"
-#include "player/vga_palette.h"
+#include "emu/dac.h"
+#include "timeline/playback.h"
+#include "timeline/vga_palette.h"
 
-namespace player {
+namespace timeline {
 
 struct FrameCell {
   std::uint8_t glyph = 0x20;  // CP437 byte
@@ -26,4 +26,4 @@ Frame frame_of(const console::Screen& screen, const emu::Dac& dac);
 // What a playback shows now: the start screen or the console, in the palette in force.
 inline Frame frame_of(const Playback& playback) { return frame_of(visible_screen(playback), playback.now.dac); }
 
-}  // namespace player
+}  // namespace timeline

@@ -1,6 +1,6 @@
-#include "player/cp437.h"
+#include "timeline/cp437.h"
 
-namespace player {
+namespace timeline {
 
 const std::array<char32_t, 256> kCp437 = {
     // 00h-1Fh: the VGA font's pictures for the control bytes.
@@ -58,4 +58,4 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace player
+}  // namespace timeline

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace render {
+namespace cli {
 
 class Progress {
  public:
@@ -26,4 +26,4 @@ class Progress {
 
 bool stderr_is_terminal();
 
-}  // namespace render
+}  // namespace cli

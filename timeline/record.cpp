@@ -1,13 +1,13 @@
-#include "player/recording.h"
+#include "timeline/record.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
-namespace player {
-namespace {
+#include "emu/machine.h"
+#include "io/error.h"
 
-constexpr std::size_t kTextMemory = 0xB8000;
+namespace timeline {
+namespace {
 
 // A program that changes the DAC in some other order than the fade's still gets a snapshot
 // at least this often while it keeps changing it. A fade pass takes a few milliseconds on the
@@ -19,40 +19,17 @@ bool same_colours(const emu::Dac& a, const emu::Dac& b) {
   return a.eight_bit == b.eight_bit && a.entries == b.entries;
 }
 
-// The screen DOS leaves when the command was typed: the prompt and the command on row 1,
-// the cursor at the start of row 2.
-void write_start_screen(std::span<std::uint8_t> memory, const std::string& command_line) {
-  for (std::size_t cell = 0; cell < console::kRows * console::kCols; ++cell) {
-    memory[kTextMemory + 2 * cell] = 0x20;
-    memory[kTextMemory + 2 * cell + 1] = console::kDefaultAttribute;
-  }
-  const std::size_t length = std::min<std::size_t>(command_line.size(), console::kCols);
-  for (std::size_t i = 0; i < length; ++i) {
-    memory[kTextMemory + 2 * i] = static_cast<std::uint8_t>(command_line[i]);
-  }
-}
-
-console::Screen read_text_screen(std::span<const std::uint8_t> memory) {
-  console::Screen screen{};
-  for (int row = 0; row < console::kRows; ++row) {
-    for (int col = 0; col < console::kCols; ++col) {
-      const std::size_t at = kTextMemory + 2 * static_cast<std::size_t>(row * console::kCols + col);
-      screen[row][col] = {memory[at], memory[at + 1]};
-    }
-  }
-  return screen;
-}
-
 }  // namespace
 
-Recording record(std::span<const std::uint8_t> exe, const std::string& name, const ClockOptions& options) {
-  if (!(options.bytes_per_second > 0)) throw std::invalid_argument("the console speed must be above 0 bytes a second");
+Recording record(std::span<const std::uint8_t> exe, const std::string& name, const ClockOptions& options,
+                 const StartScreen& start) {
   if (!(options.cpu.instructions_per_second > 0)) {
     throw std::invalid_argument("the CPU speed must be above 0 instructions a second");
   }
   Recording recording;
   recording.bytes_per_second = options.bytes_per_second;
-  recording.start_cursor = {2, 1};
+  recording.start_screen = start.screen;
+  recording.start_cursor = start.cursor;
 
   emu::Machine* machine = nullptr;
   bool output_started = false;
@@ -87,14 +64,11 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
 
   emu::Machine m(std::move(hooks));
   machine = &m;
-  m.load(exe, name);
-  m.dac() = emu::default_dac();
-  write_start_screen(m.memory(), options.command_line);
-  recording.start_screen = read_text_screen(m.memory());
+  m.load(exe, name);  // the DAC is the mode 3 default from here
   snapshot(0.0);
 
   const emu::State state = m.run();
-  if (state == emu::State::stopped) throw std::runtime_error(name + ": " + m.stop_message());
+  if (state == emu::State::stopped) throw io::file_problem(name, m.stop_message());
   recording.exit_code = m.exit_code();
   const double end = now();
   if (!output_started) recording.stream_start = end;
@@ -102,4 +76,4 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
   return recording;
 }
 
-}  // namespace player
+}  // namespace timeline

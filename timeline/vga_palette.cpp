@@ -1,6 +1,6 @@
-#include "player/vga_palette.h"
+#include "timeline/vga_palette.h"
 
-namespace player {
+namespace timeline {
 
 Rgb rgb_of_dac_entry(const emu::Dac& dac, int entry) {
   const auto& e = dac.entries[static_cast<std::size_t>(entry & 0xFF)];
@@ -14,4 +14,4 @@ Rgb rgb_of_colour(const emu::Dac& dac, int colour) {
   return rgb_of_dac_entry(dac, kDefaultAttributePalette[static_cast<std::size_t>(colour & 0x0F)]);
 }
 
-}  // namespace player
+}  // namespace timeline

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "emu/machine.h"
+#include "emu/dac.h"
 
-namespace player {
+namespace timeline {
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -36,4 +36,4 @@ Rgb rgb_of_colour(const emu::Dac& dac, int colour);
 inline Rgb foreground_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, attr & 0x0F); }
 inline Rgb background_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, (attr >> 4) & 0x07); }
 
-}  // namespace player
+}  // namespace timeline

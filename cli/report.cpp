@@ -1,0 +1,34 @@
+#include "cli/report.h"
+
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "io/error.h"
+
+namespace cli {
+
+std::string prefixed(std::string_view command, std::string_view text) {
+  std::string line = "ansintro";
+  if (!command.empty()) line.append(" ").append(command);
+  return line.append(": ").append(text);
+}
+
+void say(std::string_view command, std::string_view text) { std::cerr << prefixed(command, text) << '\n'; }
+
+int report_exception(std::string_view command) {
+  try {
+    throw;
+  } catch (const io::Error& e) {
+    say(command, e.what());
+    return e.exit_code();
+  } catch (const std::bad_alloc&) {
+    say(command, "out of memory");
+    return io::kExitCannotRun;
+  } catch (const std::exception& e) {
+    say(command, e.what());
+    return io::kExitCannotRun;
+  }
+}
+
+}  // namespace cli

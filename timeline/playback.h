@@ -1,0 +1,40 @@
+// Walking a recording forward in time: the palette in force and the bytes the console has
+// taken in at each moment.
+#pragma once
+
+#include <cstddef>
+
+#include "console/console.h"
+#include "emu/dac.h"
+#include "timeline/recording.h"
+
+namespace timeline {
+
+// How many output bytes the console has taken in by `seconds` (byte i is done at
+// stream_start + (i + 1) / bytes_per_second); all of them from duration() on.
+std::size_t bytes_due(const Recording& recording, double seconds);
+
+// What is on the screen at one moment.
+struct Moment {
+  console::Console console;  // lenient profile: hostile output is shown, never executed
+  emu::Dac dac;              // the palette in force
+  bool text_visible;         // false before the stream starts (start screen shown instead)
+};
+
+// Walks a recording forward in time; advance_to() only ever moves forward.
+struct Playback {
+  const Recording* recording;
+  Moment now;
+  std::size_t bytes_fed = 0;
+  std::size_t palette_index = 0;
+  double time = 0;           // the moment `now` shows
+};
+Playback start_playback(const Recording& recording);
+void advance_to(Playback& playback, double seconds);
+
+// The cells on view: the start screen before the stream starts, the console's screen after.
+const console::Screen& visible_screen(const Playback& playback);
+// Where the cursor stands on the cells on view.
+console::Position visible_cursor(const Playback& playback);
+
+}  // namespace timeline

@@ -1,0 +1,14 @@
+#include "timeline/recording.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace timeline {
+
+BytesPerSecond::BytesPerSecond(double bytes_per_second) : value_(bytes_per_second) {
+  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second)) {
+    throw std::invalid_argument("the console speed must be above 0 bytes a second");
+  }
+}
+
+}  // namespace timeline

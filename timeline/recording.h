@@ -1,0 +1,65 @@
+// One run of a program laid out on a clock: the start screen, the fade pass by pass as the
+// emulated DAC shows it, then the program's output paced by a console clock. The terminal
+// player, the renderer and the web page all read a run through this; timeline/record.h makes
+// one by running the program in the harness.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/console.h"
+#include "emu/dac.h"
+
+namespace timeline {
+
+// How long the emulated program's own work takes: a period PC, changeable by flags.
+struct CpuModel {
+  double instructions_per_second;
+  double port_access_seconds;  // extra time per I/O port access
+};
+
+// A 386SX-class PC of the early 1990s: about 2.5 million 8086 instructions a second, and
+// about a microsecond for each access to a port on the ISA bus.
+inline constexpr CpuModel kDefaultCpu{2'500'000.0, 1.0e-6};
+
+// The console's speed when no flag sets it: ANSI.SYS drew about 590 characters a second on
+// a 4.77 MHz PC; its work is all processor time, so a PC about five times faster draws
+// about five times as many.
+inline constexpr double kDefaultBytesPerSecond = 5 * 590.0;
+
+// The console's speed in bytes a second. It is finite and above 0 whatever made it, so every
+// run has an end: building one from 0, a negative number, NaN or infinity throws
+// std::invalid_argument. It reads as a plain number.
+class BytesPerSecond {
+ public:
+  constexpr BytesPerSecond() = default;
+  BytesPerSecond(double bytes_per_second);  // implicit: `clock.bytes_per_second = 9600 / 10.0`
+  constexpr operator double() const { return value_; }
+
+ private:
+  double value_ = kDefaultBytesPerSecond;
+};
+
+struct ClockOptions {
+  CpuModel cpu = kDefaultCpu;
+  BytesPerSecond bytes_per_second;  // the console's speed: from --baud, --cps, or the default
+};
+
+struct DacSnapshot {
+  double time;  // seconds from the start
+  emu::Dac dac;
+};
+
+struct Recording {
+  console::Screen start_screen;        // the DOS prompt the fade darkens
+  console::Position start_cursor;
+  std::vector<DacSnapshot> palette;    // the DAC at each change that matters (each fade pass, mode set);
+                                       // the first is at time 0, times never decrease
+  double stream_start = 0;             // seconds: when the program's output begins
+  std::vector<std::uint8_t> output;    // every byte the program wrote
+  BytesPerSecond bytes_per_second;
+  int exit_code = 0;
+  double duration() const { return stream_start + static_cast<double>(output.size()) / bytes_per_second; }
+};
+
+}  // namespace timeline

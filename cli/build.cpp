@@ -13,9 +13,11 @@
 #include "cli/report.h"
 #include "console/check.h"
 #include "io/error.h"
+#include "io/grouped.h"
 #include "io/read_file.h"
 #include "stream/builtin_pictures.h"
 #include "stream/executable.h"
+#include "stream/picture_rules.h"
 #include "stream/scenes.h"
 
 namespace cli {
@@ -29,17 +31,6 @@ struct BuildOptions {
   std::string save_stream_path;
   std::string output_path = "INTRO.EXE";
 };
-
-// 65535 -> "65,535": messages read the same under every locale.
-std::string grouped(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
 
 // A picture from its file, or the built-in one when no file is named.
 art::Picture load_picture(const std::string& path, std::span<const std::uint8_t> builtin,
@@ -67,14 +58,7 @@ Formed form_stream(const BuildOptions& o) {
     out.phase_sizes.emplace_back(phases[i].name, formed.phase_ends[i] - start);
     start = formed.phase_ends[i];
   }
-  if (out.stream.size() > stream::kMaxStreamBytes) {
-    throw io::broken_rule({}, "the stream formed from " + logo.name + " and " + board.name + " is " +
-                                  grouped(out.stream.size()) + " bytes, " +
-                                  grouped(out.stream.size() - stream::kMaxStreamBytes) + " over the limit of " +
-                                  grouped(stream::kMaxStreamBytes) +
-                                  " (stream and end mark share one 64 KiB segment); fewer picture cells "
-                                  "or fewer colour changes make it smaller");
-  }
+  stream::check_size_budget(out.stream.size(), logo, board);  // throws ArtError
   // Whatever the pictures hold, the stream must replay cleanly on the strict console.
   const console::CheckReport report = console::check_stream(out.stream, 1);
   if (!report.clean()) {
@@ -110,13 +94,13 @@ int run_build(const BuildOptions& o) {
   if (staged_stream) staged_stream->commit();
   staged_exe.commit();
 
-  say("build", o.output_path + ": " + grouped(exe.size()) + " bytes, stream " + grouped(formed.stream.size()) +
-                   " of at most " + grouped(stream::kMaxStreamBytes) + " bytes");
+  say("build", o.output_path + ": " + io::grouped(exe.size()) + " bytes, stream " + io::grouped(formed.stream.size()) +
+                   " of at most " + io::grouped(stream::kMaxStreamBytes) + " bytes");
   if (!formed.phase_sizes.empty()) {
     std::cerr << "  phases:";
     for (std::size_t i = 0; i < formed.phase_sizes.size(); ++i)
       std::cerr << (i ? "," : "") << ' ' << formed.phase_sizes[i].first << ' '
-                << grouped(formed.phase_sizes[i].second);
+                << io::grouped(formed.phase_sizes[i].second);
     std::cerr << '\n';
   }
   return kExitOk;

@@ -73,16 +73,16 @@ std::vector<Position> ellipse_order() {
   };
   // Grow the rings outward once, giving each cell the first radius that reaches it, instead
   // of searching the radii again for every cell.
-  constexpr int kRows = kEllipseBottomRow - kEllipseTopRow + 1;
+  constexpr int kRows = kLogoCanvas.bottom - kLogoCanvas.top + 1;
   std::array<std::array<int, console::kCols>, kRows> ring{};
   int left = kRows * console::kCols;
   for (int radius = 1; left > 0; ++radius) {
     std::vector<int> h = half_widths(radius);
-    for (int row = kEllipseTopRow; row <= kEllipseBottomRow; ++row) {
+    for (int row = kLogoCanvas.top; row <= kLogoCanvas.bottom; ++row) {
       int dy = std::abs(row - kEllipseCentre.row);
       if (dy >= static_cast<int>(h.size()) || h[dy] < 0) continue;
       for (int col = 1; col <= console::kCols; ++col) {
-        int& r = ring[row - kEllipseTopRow][col - 1];
+        int& r = ring[row - kLogoCanvas.top][col - 1];
         if (r == 0 && std::abs(col - kEllipseCentre.col) <= h[dy]) {
           r = radius;
           --left;
@@ -91,9 +91,9 @@ std::vector<Position> ellipse_order() {
     }
   }
   std::vector<Ranked> cells;
-  for (int row = kEllipseTopRow; row <= kEllipseBottomRow; ++row)
+  for (int row = kLogoCanvas.top; row <= kLogoCanvas.bottom; ++row)
     for (int col = 1; col <= console::kCols; ++col)
-      cells.push_back({ring[row - kEllipseTopRow][col - 1], row_rank(row), {row, col}});
+      cells.push_back({ring[row - kLogoCanvas.top][col - 1], row_rank(row), {row, col}});
   std::sort(cells.begin(), cells.end(), [](const Ranked& a, const Ranked& b) {
     if (a.ring != b.ring) return a.ring < b.ring;
     if (a.rank != b.rank) return a.rank < b.rank;

@@ -1,4 +1,4 @@
-// The ellipse order of scene 1: the logo grows ring by ring from the centre cell (13, 41), and
+// The ellipse order of scene 1: the logo grows ring by ring from kEllipseCentre, (13, 41), and
 // its erase shrinks it back in the exact reverse. The rings come from a table of sines rounded
 // to 1/1024, not from the exact ellipse, so the order is the same on every machine.
 #pragma once
@@ -7,15 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/console.h"
+#include "stream/scene_geometry.h"
 
 namespace stream {
-
-using console::Position;
-
-inline constexpr Position kEllipseCentre{13, 41};
-inline constexpr int kEllipseTopRow = 2;     // the rows the ellipse order covers
-inline constexpr int kEllipseBottomRow = 24;
 
 // S(theta) = 1024 * sin(theta degrees), rounded to the nearest integer, theta = 0..90.
 const std::array<int, 91>& sine_table();
@@ -28,8 +22,8 @@ std::optional<int> half_width(int radius, int y);
 // dy = |row - 13|.
 int ring_of(Position cell);
 
-// All 1,840 cells of rows 2-24 in ellipse order: by ring; within a ring by row in the sequence
-// 13, 12, 14, 11, 15, ...; within a row left to right.
+// All 1,840 cells of the logo canvas (rows 2-24) in ellipse order: by ring; within a ring by
+// row in the sequence 13, 12, 14, 11, 15, ...; within a row left to right.
 std::vector<Position> ellipse_order();
 
 }  // namespace stream

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "art/check.h"
 #include "stream/dissolve.h"
 #include "stream/ellipse.h"
 #include "stream/encoder.h"
+#include "stream/picture_rules.h"
 
 namespace stream {
 
@@ -17,10 +17,6 @@ constexpr std::string_view kEsc = "\x1b";
 
 std::string csi(std::string_view body) { return std::string(kEsc) + "[" + std::string(body); }
 
-// CR LF, then ESC[255D ESC[22B ESC[255D: column 1, then down until the move stops 22 rows
-// lower or at the bottom edge. The only way the stream learns its row without absolute moves.
-std::string anchor_after_crlf() { return "\r\n" + csi("255D") + csi("22B") + csi("255D"); }
-
 using Grid = std::array<std::array<std::optional<art::PictureCell>, console::kCols>, console::kRows>;
 
 Grid grid_of(const art::Picture& picture) {
@@ -29,9 +25,10 @@ Grid grid_of(const art::Picture& picture) {
   return grid;
 }
 
-// The erase pass: a space in 08h on every cell of the region, except the bottom-right cell,
+// The erase pass: a space in 08h on every cell of the canvas, except the bottom-right cell,
 // which ESC[K blanks at its turn so that no glyph ever lands there.
-void append_erase(std::vector<Operation>& ops, std::span<const Position> order, Position corner) {
+void append_erase(std::vector<Operation>& ops, std::span<const Position> order, Canvas canvas) {
+  const Position corner = bottom_right(canvas);
   for (Position p : order) {
     if (p == corner)
       ops.push_back(row_end_clear(p.row, p.col, kEraseAttribute));
@@ -56,7 +53,6 @@ struct CreditSpan {
 };
 
 // The credit runs on row 2 from column 19; its colour changes by column, inside words too.
-constexpr int kCreditRow = 2, kCreditFirstCol = 19;
 constexpr std::string_view kCredit =
     "\xFA \xFA\xFA \xC4\xC4 Coded by Kiln [QeX] \xC4\xC4 \xFA\xFA \xFA";
 constexpr std::array<CreditSpan, 11> kCreditColours{{{28, 0x08},
@@ -77,9 +73,9 @@ std::uint8_t credit_attr(int col) {
   return kCreditColours.back().attr;
 }
 
-std::vector<Position> region_cells(int top, int bottom) {
+std::vector<Position> canvas_cells(Canvas canvas) {
   std::vector<Position> cells;
-  for (int row = top; row <= bottom; ++row)
+  for (int row = canvas.top; row <= canvas.bottom; ++row)
     for (int col = 1; col <= console::kCols; ++col) cells.push_back({row, col});
   return cells;
 }
@@ -89,12 +85,14 @@ std::vector<Position> region_cells(int top, int bottom) {
 std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
                                 std::uint32_t seed) {
   // A cell outside its canvas would be left out of the draw or scroll the screen, and a cell
-  // on row 12 would be hidden by the hold: the pictures must keep the art rules.
-  art::check_logo(logo);
-  art::check_board(board);
+  // on row 12 would be hidden by the hold: the pictures must keep the picture rules.
+  check_picture(logo, Scene::logo);
+  check_picture(board, Scene::board);
   std::vector<Phase> phases;
 
-  phases.push_back({"opening", {literal_join(csi("2J") + anchor_after_crlf(), {24, 1}, true)}});
+  phases.push_back({"opening",
+                    {literal_join(csi("2J") + std::string(kAnchorSequence),
+                                  {kLogoCanvas.bottom, 1}, true)}});
 
   // Scene 1: the logo grows in ellipse order and shrinks in its exact reverse.
   const std::vector<Position> ellipse = ellipse_order();
@@ -105,15 +103,16 @@ std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& bo
       draw1.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
   phases.push_back(std::move(draw1));
 
-  Phase erase1{"scene 1 erase", {cursor_move(kLogoBottomRow, 1)}};
+  Phase erase1{"scene 1 erase", {cursor_move(kLogoCanvas.bottom, 1)}};
   const std::vector<Position> reverse(ellipse.rbegin(), ellipse.rend());
-  append_erase(erase1.ops, reverse, {kLogoBottomRow, console::kCols});
+  append_erase(erase1.ops, reverse, kLogoCanvas);
   phases.push_back(std::move(erase1));
 
   // Scene 2: the anchor from (14, 1) stops at the bottom edge, leaving the canvas on rows 3-25.
   Phase draw2{"scene 2 draw",
-              {literal_join(csi("0m") + anchor_after_crlf(), {kBoardBottomRow, 1}, true),
-               cursor_move(22, 1)}};
+              {literal_join(csi("0m") + std::string(kAnchorSequence), {kBoardCanvas.bottom, 1},
+                            true),
+               cursor_move(kBoardDrawStartRow, 1)}};
   std::vector<Position> board_cells;
   for (const art::PictureCell& c : board.cells) board_cells.push_back({c.row, c.col});
   RandomSource draw_random(derive_seed(seed, 0));
@@ -135,28 +134,29 @@ std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& bo
   }
   phases.push_back(std::move(hold));
 
-  Phase erase2{"scene 2 erase", {cursor_move(kBoardBottomRow, 1)}};
+  Phase erase2{"scene 2 erase", {cursor_move(kBoardCanvas.bottom, 1)}};
   RandomSource erase_random(derive_seed(seed, 1));
   const std::vector<Position> erase_order =
-      dissolve_order(region_cells(kBoardTopRow, kBoardBottomRow), kEraseSweep, erase_random);
-  append_erase(erase2.ops, erase_order, {kBoardBottomRow, console::kCols});
+      dissolve_order(canvas_cells(kBoardCanvas), kEraseSweep, erase_random);
+  append_erase(erase2.ops, erase_order, kBoardCanvas);
   phases.push_back(std::move(erase2));
 
   // Two clears, then column 19 of row 2; the credit is one stream line, without line breaks.
   Phase closing{"closing",
                 {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" + csi("255D") +
-                                  csi("18C"),
-                              {kCreditRow, kCreditFirstCol}, false, false)}};
+                                  csi(std::to_string(kCreditStart.col - 1) + "C"),
+                              kCreditStart, false, false)}};
   for (std::size_t i = 0; i < kCredit.size(); ++i) {
-    int col = kCreditFirstCol + static_cast<int>(i);
+    int col = kCreditStart.col + static_cast<int>(i);
     closing.ops.push_back(
-        cell_write(kCreditRow, col, static_cast<std::uint8_t>(kCredit[i]), credit_attr(col)));
+        cell_write(kCreditStart.row, col, static_cast<std::uint8_t>(kCredit[i]), credit_attr(col)));
   }
   phases.push_back(std::move(closing));
 
   // The stream ends on a complete sequence: the DOS prompt that follows starts on a clean
   // console in the default colours.
-  phases.push_back({"end", {literal_join("\r\n" + csi("0m"), {kCreditRow + 1, 1}, false, false)}});
+  phases.push_back(
+      {"end", {literal_join("\r\n" + csi("0m"), {kCreditStart.row + 1, 1}, false, false)}});
   return phases;
 }
 

@@ -10,6 +10,7 @@
 
 #include "art/picture.h"
 #include "stream/operation.h"
+#include "stream/scene_geometry.h"
 
 namespace stream {
 
@@ -17,14 +18,8 @@ inline constexpr std::uint32_t kDefaultSeed = 1994;
 
 inline constexpr std::uint8_t kEraseAttribute = 0x08;  // dark grey spaces cover each scene
 inline constexpr std::uint8_t kHoldAttribute = 0x00;   // black on black: the hold shows nothing
-inline constexpr int kHoldRow = 12;                    // the row the board leaves blank
 inline constexpr std::size_t kDrawSweep = 16;          // the scene 2 draw ends in a row-major run
 inline constexpr std::size_t kEraseSweep = 48;         // so does its erase, a longer one
-
-// The rows each scene's erase region covers; the bottom-right cell of each is blanked by ESC[K
-// and never holds a glyph.
-inline constexpr int kLogoBottomRow = 24;  // the logo's region starts on row 2, the ellipse order's
-inline constexpr int kBoardTopRow = 3, kBoardBottomRow = 25;
 
 struct Phase {
   std::string name;
@@ -33,7 +28,7 @@ struct Phase {
 
 // The eight phases in order: opening, scene 1 draw, scene 1 erase, scene 2 draw, hold,
 // scene 2 erase, closing, end. The seed decides the two dissolve orders of scene 2. Throws
-// art::ArtError when a picture breaks a rule of its scene (art/check.h).
+// art::ArtError when a picture breaks a rule of its scene (stream/picture_rules.h).
 std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
                                 std::uint32_t seed);
 

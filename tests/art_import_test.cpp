@@ -1,10 +1,10 @@
-// Reading ANSI art: the sequences art editors write, the SAUCE record, and bad art.
+// Reading ANSI art: the sequences art editors write, the SAUCE record, and art that cannot be
+// read. Whether a picture suits its scene is tests/picture_rules_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "art/check.h"
 #include "art/load.h"
 #include "io/error.h"
 
@@ -67,70 +67,30 @@ TEST(ArtImport, SpacesAreBlankOnlyOnBlackWithoutBit7) {
   EXPECT_FALSE(art::is_blank(0xDB, 0x00));
 }
 
-struct BadArt {
-  const char* file;
-  art::Scene scene;
-  const char* message;  // after "<path>: "
-};
-
-TEST(ArtImport, BadArtIsRefusedWithFilePlaceAndRule) {
+TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
+  struct BadArt {
+    const char* file;
+    const char* message;  // after "<path>: "
+  };
   const std::vector<BadArt> cases = {
-      {"dollar.ans", art::Scene::logo,
-       "row 10, column 6: glyph 24h ($) ends a DOS string, so the stream would stop there"},
-      {"delete.ans", art::Scene::logo,
-       "row 14, column 31: glyph 7Fh is a control byte to many consoles, so the stream never holds it"},
-      {"blink.ans", art::Scene::logo,
-       "row 11, column 20: blink or iCE colour (attribute bit 7) is not allowed"},
-      {"outside.ans", art::Scene::logo, "row 25, column 3: outside the canvas of scene 1 (rows 2-24)"},
-      {"top_row.ans", art::Scene::board, "row 1, column 7: outside the canvas of scene 2 (rows 3-25)"},
-      {"corner.ans", art::Scene::logo,
-       "row 24, column 80: the canvas's bottom-right cell (24, 80) must stay blank: the stream "
-       "clears it with ESC[K"},
-      {"row12.ans", art::Scene::board, "row 12, column 40: row 12 must stay blank: the hold writes there"},
-      {"truncated_sauce.ans", art::Scene::logo,
-       "SAUCE record is 60 bytes, not 128 (truncated file?)"},
-      {"empty.ans", art::Scene::logo, "empty file"},
-      {"scrolls.ans", art::Scene::board,
+      {"truncated_sauce.ans", "SAUCE record is 60 bytes, not 128 (truncated file?)"},
+      {"empty.ans", "empty file"},
+      {"scrolls.ans",
        "row 25: the art scrolls the screen (a character at (25, 80) or a line feed on row 25), "
        "so its rows would move"},
       // Read by the one file reader, as every input is: a file problem (exit 2), not a broken rule.
-      {"missing.ans", art::Scene::logo, "cannot open: No such file or directory"},
+      {"missing.ans", "cannot open: No such file or directory"},
   };
   for (const BadArt& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = kFixtures + c.file;
     try {
-      art::check_picture(art::load_picture_file(path), c.scene);
+      art::load_picture_file(path);
       ADD_FAILURE() << "accepted";
     } catch (const io::Error& e) {
       EXPECT_EQ(std::string(e.what()), path + ": " + c.message);
       EXPECT_EQ(e.exit_code(), c.file == std::string("missing.ans") ? io::kExitCannotRun : io::kExitRuleBroken);
     }
-  }
-}
-
-TEST(ArtImport, EveryBrokenRuleIsReportedInRowMajorOrder) {
-  art::Picture p;
-  p.name = "many.ans";
-  p.cells = {{1, 1, 'a', 0x07}, {12, 5, '$', 0x8F}, {25, 80, 'z', 0x07}};
-  EXPECT_EQ(art::picture_errors(p, art::Scene::board),
-            (std::vector<std::string>{
-                "many.ans: row 1, column 1: outside the canvas of scene 2 (rows 3-25)",
-                "many.ans: row 12, column 5: glyph 24h ($) ends a DOS string, so the stream would "
-                "stop there",
-                "many.ans: row 12, column 5: blink or iCE colour (attribute bit 7) is not allowed",
-                "many.ans: row 12, column 5: row 12 must stay blank: the hold writes there",
-                "many.ans: row 25, column 80: the canvas's bottom-right cell (25, 80) must stay "
-                "blank: the stream clears it with ESC[K",
-            }));
-  // The same cells in scene 1: row 12 is free there, and rows 1 and 25 lie outside.
-  EXPECT_EQ(art::picture_errors(p, art::Scene::logo).size(), 4u);
-  try {
-    art::check_picture(p, art::Scene::board);
-    ADD_FAILURE() << "accepted";
-  } catch (const art::ArtError& e) {
-    const std::string what = e.what();
-    EXPECT_EQ(std::count(what.begin(), what.end(), '\n'), 4);
   }
 }
 

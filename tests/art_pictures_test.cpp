@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "art/check.h"
 #include "art/load.h"
 #include "stream/ellipse.h"
+#include "stream/picture_rules.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool in(const std::set<std::uint8_t>& s, std::uint8_t g) { return s.count(g) > 0
 
 TEST(LogoPicture, RowsAndSpansOfEachRole) {
   const Loaded logo("logo.ans");
-  EXPECT_NO_THROW(art::check_logo(logo.picture));
+  EXPECT_NO_THROW(stream::check_picture(logo.picture, stream::Scene::logo));
   EXPECT_EQ(logo.picture.cells.size(), 516u);
   const std::size_t coloured_spaces = std::count_if(
       logo.picture.cells.begin(), logo.picture.cells.end(), [](const PictureCell& c) { return c.glyph == 0x20; });
@@ -143,7 +143,7 @@ TEST(LogoPicture, KeepsTheCellsTheStreamOpensAndEndsWith) {
 
 TEST(BoardPicture, RowsAndSpansOfEachRole) {
   const Loaded board("board.ans");
-  EXPECT_NO_THROW(art::check_board(board.picture));
+  EXPECT_NO_THROW(stream::check_picture(board.picture, stream::Scene::board));
   EXPECT_EQ(board.picture.cells.size(), 812u);
 
   for (int r = 4; r <= 11; ++r) {

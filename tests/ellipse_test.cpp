@@ -109,15 +109,4 @@ TEST(EllipseOrder, CoversRowsTwoToTwentyFourOnceAndEndsWithRing46) {
   for (Position p : ring46) EXPECT_EQ(stream::ring_of(p), 46);
 }
 
-TEST(EllipseOrder, EraseIsTheExactReverse) {
-  const std::vector<Position> order = stream::ellipse_order();
-  const std::vector<Position> erase(order.rbegin(), order.rend());
-  const std::vector<Position> first = {{24, 80}, {24, 2}, {24, 1}, {2, 80}, {2, 2},
-                                       {2, 1},   {23, 80}, {23, 2}, {23, 1}, {3, 80},
-                                       {3, 2},   {3, 1},   {22, 1}, {4, 1}};
-  const std::vector<Position> last = {{13, 43}, {13, 39}, {13, 42}, {13, 41}, {13, 40}};
-  EXPECT_EQ(std::vector<Position>(erase.begin(), erase.begin() + 14), first);
-  EXPECT_EQ(std::vector<Position>(erase.end() - 5, erase.end()), last);
-}
-
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "stream/encoder.h"
 #include "stream/sgr.h"
 
@@ -120,6 +122,34 @@ TEST(Encoder, MoveForms) {
   EXPECT_EQ(step(e, stream::cell_write(10, 11, 'b', 0x07)), "b");
 }
 
+// The worked example of docs/stream-format.md, byte for byte: the move forms, the reset form,
+// the wrap after column 80, and a line break that fills its line to 66 bytes with the
+// background reset and to 69 with its ESC[A, followed by the restoring SGR.
+TEST(Encoder, StreamFormatWorkedExample) {
+  struct Row {
+    Operation op;
+    std::string bytes;
+    int line_length;
+  };
+  const std::vector<Row> rows = {
+      {stream::cell_write(20, 30, 0xDB, 0x1F), "\x1b[29C\x1b[4A\x1b[0;1;44m\xDB", 36},
+      {stream::cell_write(18, 60, 0xB1, 0x1F), "\x1b[29C\x1b[2A\xB1", 46},
+      {stream::cell_write(18, 80, 0xB2, 0x1F), "\x1b[19C\xB2", 52},
+      {stream::cell_write(18, 80, 0xB2, 0x1F), "\x1b[79C\x1b[1A\x1b[40m\x1b[A\r\n\x1b[79C\x1b[44m\xB2", 11},
+      {stream::cell_write(17, 70, 0xDF, 0x07), "\x1b[69C\x1b[2A\x1b[0m\xDF", 25},
+      {stream::cell_write(17, 71, 0xDF, 0x07), "\xDF", 26},
+  };
+  Encoder e = after_opening_join();
+  for (const Row& r : rows) {
+    EXPECT_EQ(step(e, r.op), r.bytes) << r.op.cell.row << ", " << r.op.cell.col;
+    EXPECT_EQ(e.line_length, r.line_length) << r.op.cell.row << ", " << r.op.cell.col;
+  }
+  // The stream line the anchor opened: 66 bytes up to the line break's ESC[A, 69 with it.
+  const std::size_t line_start = e.out.find("\r\n") + 2;
+  const std::size_t line_end = e.out.find("\r\n", line_start);
+  EXPECT_EQ(line_end - line_start, 69u);
+}
+
 TEST(Encoder, SgrTransitions) {
   struct Row {
     std::optional<std::uint8_t> from;
@@ -142,11 +172,51 @@ TEST(Encoder, SgrTransitions) {
   }
 }
 
-// Over every pair of attributes: the SGR reaches its target, keeps the order 0, 1, foreground,
-// background with each at most once, and starts with 0 exactly when bit 3 must go off (or
-// nothing is known).
+std::string sgr_bytes(const std::vector<int>& params) {
+  std::string bytes = "\x1b[";
+  for (std::size_t i = 0; i < params.size(); ++i)
+    bytes += (i ? ";" : "") + std::to_string(params[i]);
+  return bytes + "m";
+}
+
+// The attribute a strict console holds after `bytes`, starting from `start`; unset when the
+// console refuses them (an unknown parameter, or parameters out of order or repeated).
+std::optional<std::uint8_t> console_after(std::uint8_t start, const std::string& bytes) {
+  console::Console c;
+  c.attr = start;
+  console::feed(c, bytes);
+  if (!c.violations.empty()) return std::nullopt;
+  return c.attr;
+}
+
+// The SGR parameter lists without 0 that a strict console takes: 1, a foreground, a background,
+// each optional, at least one.
+std::vector<std::vector<int>> sgrs_without_reset() {
+  std::vector<std::vector<int>> all;
+  for (int bold = 0; bold <= 1; ++bold)
+    for (int fg = 29; fg <= 37; ++fg)
+      for (int bg = 39; bg <= 47; ++bg) {
+        std::vector<int> p;
+        if (bold) p.push_back(1);
+        if (fg >= 30) p.push_back(fg);
+        if (bg >= 40) p.push_back(bg);
+        if (!p.empty()) all.push_back(p);
+      }
+  return all;
+}
+
+// Over every pair of attributes, judged by the strict console rather than by the encoder's own
+// arithmetic: the SGR is accepted and reaches its target (from any attribute when nothing is
+// known); it starts with 0 exactly when nothing is known or no SGR without 0 can reach the
+// target; and every parameter after the 0 is needed.
 TEST(Encoder, SgrFormingRulesHoldForEveryPair) {
-  auto rank = [](int p) { return p == 0 ? 0 : p == 1 ? 1 : p < 40 ? 2 : 3; };
+  std::vector<std::set<std::uint8_t>> reachable_without_reset(0x80);
+  const auto candidates = sgrs_without_reset();
+  for (int from = 0; from < 0x80; ++from)
+    for (const auto& sgr : candidates)
+      if (auto got = console_after(static_cast<std::uint8_t>(from), sgr_bytes(sgr)))
+        reachable_without_reset[from].insert(*got);
+
   for (int from = -1; from < 0x80; ++from) {
     const std::optional<std::uint8_t> a =
         from < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(from));
@@ -155,11 +225,22 @@ TEST(Encoder, SgrFormingRulesHoldForEveryPair) {
       const auto t = static_cast<std::uint8_t>(to);
       const stream::Sgr sgr = stream::form_sgr(a, t);
       ASSERT_FALSE(sgr.params.empty());
-      EXPECT_EQ(sgr.apply(a), t) << from << " -> " << to;
-      const bool reset = !a || ((*a & 0x08) && !(t & 0x08));
-      EXPECT_EQ(sgr.params.front() == 0, reset) << from << " -> " << to;
-      for (std::size_t i = 1; i < sgr.params.size(); ++i) {
-        EXPECT_LT(rank(sgr.params[i - 1]), rank(sgr.params[i])) << from << " -> " << to;
+      EXPECT_EQ(sgr.apply(a), t) << from << " -> " << to;  // what the encoder then tracks
+      const std::vector<std::uint8_t> starts =
+          a ? std::vector<std::uint8_t>{*a} : std::vector<std::uint8_t>{0x00, 0x07, 0x0F, 0x4C, 0x7F};
+      for (std::uint8_t start : starts)
+        ASSERT_EQ(console_after(start, sgr.bytes()), std::optional<std::uint8_t>(t))
+            << from << " -> " << to << " from " << int{start};
+      const bool needs_reset = !a || !reachable_without_reset[*a].contains(t);
+      EXPECT_EQ(sgr.params.front() == 0, needs_reset) << from << " -> " << to;
+      const std::size_t first_dropped = sgr.params.front() == 0 ? 1 : 0;
+      for (std::size_t i = first_dropped; i < sgr.params.size(); ++i) {
+        std::vector<int> fewer = sgr.params;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (fewer.empty()) continue;  // ESC[m is never written
+        for (std::uint8_t start : starts)
+          EXPECT_NE(console_after(start, sgr_bytes(fewer)), std::optional<std::uint8_t>(t))
+              << from << " -> " << to << ": parameter " << sgr.params[i] << " is not needed";
       }
     }
   }

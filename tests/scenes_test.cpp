@@ -171,27 +171,6 @@ TEST(ScenePhases, DissolveOrdersFollowTheSeedAndAreIndependent) {
   EXPECT_EQ(erase_of(small_board(40), 5), erase_of(small_board(90), 5));
 }
 
-TEST(ScenePhases, HoldWritesSixInvisiblePassesOverRowTwelve) {
-  const auto phases = stream::scene_phases(small_logo(), small_board(), 1);
-  const auto& hold = phases[4].ops;
-  ASSERT_EQ(hold.size(), 506u);
-  struct Pass {
-    std::uint8_t glyph;
-    int repeats;
-  };
-  const std::vector<Pass> passes = {{0xDA, 3}, {0xBF, 2}, {0xC0, 3},
-                                    {0xD9, 10}, {0xC4, 4}, {0xDA, 4}};
-  std::size_t i = 0;
-  for (const Pass& pass : passes) {
-    for (int col = 1; col <= 80 + pass.repeats; ++col, ++i) {
-      ASSERT_EQ(hold[i].kind, OpKind::cell_write);
-      EXPECT_EQ(hold[i].cell, (Position{12, std::min(col, 80)})) << "write " << i;
-      EXPECT_EQ(hold[i].glyph, pass.glyph) << "write " << i;
-      EXPECT_EQ(hold[i].attr, 0x00);
-    }
-  }
-}
-
 TEST(ScenePhases, ClosingCreditAndEnd) {
   const auto phases = stream::scene_phases(small_logo(), small_board(), 1);
   const auto& closing = phases[6].ops;
@@ -243,6 +222,79 @@ struct Replay {
 
 void feed(Replay& r, const std::string& bytes, std::size_t from, std::size_t to) {
   console::feed(r.console, {reinterpret_cast<const std::uint8_t*>(bytes.data()) + from, to - from});
+}
+
+// What the console is asked to do while one phase plays: each cell write and clear, in order.
+struct Touch {
+  console::EventKind kind;
+  Position pos;
+  console::Cell cell;  // the cell as the event left it
+  friend bool operator==(const Touch&, const Touch&) = default;
+};
+
+std::vector<Touch> touches_of_phase(const stream::FormedStream& formed, int phase) {
+  Replay r;
+  feed(r, formed.bytes, 0, formed.phase_ends[phase - 1]);
+  std::vector<Touch> touches;
+  r.console.on_event = [&](const console::Event& ev) {
+    if (ev.kind == console::EventKind::cell_changed || ev.kind == console::EventKind::cleared)
+      touches.push_back({ev.kind, ev.pos, console::cell_at(r.console, ev.pos)});
+  };
+  feed(r, formed.bytes, formed.phase_ends[phase - 1], formed.phase_ends[phase]);
+  return touches;
+}
+
+TEST(EncodedScenes, SceneOneEraseStartsInTheCornersAndEndsAtTheCentre) {
+  const stream::FormedStream formed =
+      stream::encode_phases(stream::scene_phases(small_logo(), small_board(), 1));
+  const std::vector<Touch> touches = touches_of_phase(formed, 2);
+  ASSERT_EQ(touches.size(), 1840u);
+  EXPECT_EQ(touches[0], (Touch{console::EventKind::cleared, {24, 80}, {' ', 0x08}}));
+  std::vector<Position> writes;
+  for (std::size_t i = 1; i < touches.size(); ++i) {
+    ASSERT_EQ(touches[i].kind, console::EventKind::cell_changed) << "touch " << i;
+    EXPECT_EQ(touches[i].cell, (console::Cell{' ', 0x08})) << "touch " << i;
+    writes.push_back(touches[i].pos);
+  }
+  const std::vector<Position> first = {{24, 2}, {24, 1},  {2, 80}, {2, 2},  {2, 1},
+                                       {23, 80}, {23, 2}, {23, 1}, {3, 80}, {3, 2},
+                                       {3, 1},  {22, 1},  {4, 1}};
+  const std::vector<Position> last = {{13, 43}, {13, 39}, {13, 42}, {13, 41}, {13, 40}};
+  EXPECT_EQ(std::vector<Position>(writes.begin(), writes.begin() + 13), first);
+  EXPECT_EQ(std::vector<Position>(writes.end() - 5, writes.end()), last);
+}
+
+// The hold spends output time and shows nothing: 506 writes, all black on black on row 12, in
+// six runs across the row, each ending in rewrites of its last cell.
+TEST(EncodedScenes, HoldWritesSixInvisiblePassesOverRowTwelve) {
+  const stream::FormedStream formed =
+      stream::encode_phases(stream::scene_phases(small_logo(), small_board(), 1));
+  const std::vector<Touch> touches = touches_of_phase(formed, 4);
+  ASSERT_EQ(touches.size(), 506u);
+  int runs = 0, rewrites = 0;
+  for (std::size_t i = 0; i < touches.size(); ++i) {
+    const Touch& t = touches[i];
+    ASSERT_EQ(t.kind, console::EventKind::cell_changed) << "write " << i;
+    ASSERT_EQ(t.pos.row, 12) << "write " << i;
+    EXPECT_EQ(t.cell.attr, 0x00) << "write " << i;
+    EXPECT_NE(t.cell.glyph, ' ') << "write " << i;
+    if (t.pos.col == 1) {
+      ++runs;
+      continue;
+    }
+    // Within a run each write takes the next column in the run's glyph; after column 80 only
+    // (12, 80) is written again, until the next run starts.
+    const Touch& before = touches[i - 1];
+    EXPECT_EQ(t.cell.glyph, before.cell.glyph) << "write " << i;
+    if (t.pos.col == 80 && before.pos.col == 80)
+      ++rewrites;
+    else
+      EXPECT_EQ(t.pos.col, before.pos.col + 1) << "write " << i;
+  }
+  EXPECT_EQ(runs, 6);
+  EXPECT_EQ(rewrites, 26);
+  EXPECT_EQ(touches.front().pos, (Position{12, 1}));
+  EXPECT_EQ(touches.back().pos, (Position{12, 80}));
 }
 
 TEST(EncodedScenes, OpeningBytesFollowTheWorkedExample) {

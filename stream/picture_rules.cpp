@@ -1,0 +1,62 @@
+#include "stream/picture_rules.h"
+
+#include "console/stream_rules.h"
+#include "io/grouped.h"
+
+namespace stream {
+namespace {
+
+constexpr std::uint8_t kBlinkBit = 0x80;  // no SGR of the stream's vocabulary sets it
+
+std::string place(const art::Picture& p, const art::PictureCell& c) {
+  return p.name + ": row " + std::to_string(c.row) + ", column " + std::to_string(c.col) + ": ";
+}
+
+}  // namespace
+
+std::vector<std::string> picture_errors(const art::Picture& picture, Scene scene) {
+  const Canvas canvas = canvas_of(scene);
+  const Position corner = bottom_right(canvas);
+  const std::string scene_name = scene == Scene::logo ? "scene 1" : "scene 2";
+  std::vector<std::string> errors;
+  for (const art::PictureCell& c : picture.cells) {
+    const std::string at = place(picture, c);
+    if (c.glyph == console::kEndMark)
+      errors.push_back(at + "glyph 24h ($) ends a DOS string, so the stream would stop there");
+    if (c.glyph == console::kDeleteGlyph)
+      errors.push_back(at + "glyph 7Fh is a control byte to many consoles, so the stream never holds it");
+    if (c.attr & kBlinkBit)
+      errors.push_back(at + "blink or iCE colour (attribute bit 7) is not allowed");
+    if (c.row < canvas.top || c.row > canvas.bottom) {
+      errors.push_back(at + "outside the canvas of " + scene_name + " (rows " +
+                       std::to_string(canvas.top) + "-" + std::to_string(canvas.bottom) + ")");
+    } else if (Position{c.row, c.col} == corner) {
+      errors.push_back(at + "the canvas's bottom-right cell (" + std::to_string(corner.row) + ", " +
+                       std::to_string(corner.col) + ") must stay blank: the stream clears it with ESC[K");
+    }
+    if (scene == Scene::board && c.row == kHoldRow)
+      errors.push_back(at + "row " + std::to_string(kHoldRow) + " must stay blank: the hold writes there");
+  }
+  return errors;
+}
+
+void check_picture(const art::Picture& picture, Scene scene) {
+  const std::vector<std::string> errors = picture_errors(picture, scene);
+  if (errors.empty()) return;
+  std::string message;
+  for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
+  throw art::ArtError(message);
+}
+
+void check_size_budget(std::size_t stream_bytes, const art::Picture& logo,
+                       const art::Picture& board) {
+  if (stream_bytes <= console::kMaxStreamBytes) return;
+  throw art::ArtError("the stream formed from " + logo.name + " and " + board.name + " is " +
+                      io::grouped(stream_bytes) + " bytes, " +
+                      io::grouped(stream_bytes - console::kMaxStreamBytes) + " over the limit of " +
+                      io::grouped(console::kMaxStreamBytes) +
+                      " (stream and end mark share one 64 KiB segment); fewer picture cells "
+                      "or fewer colour changes make it smaller");
+}
+
+}  // namespace stream

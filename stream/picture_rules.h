@@ -1,0 +1,28 @@
+// The rules a picture must keep to be drawn by the intro's scenes: the glyphs the stream may
+// carry, no blink, cells only on the scene's canvas and off its ESC[K cell, the board's hold
+// row left blank, and a formed stream within its size budget. art/ loads a picture; these
+// rules judge it against the scenes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "art/picture.h"
+#include "stream/scene_geometry.h"
+
+namespace stream {
+
+// Every broken rule, one message per cell and rule, in row-major order:
+// "FILE: row R, column C: RULE".
+std::vector<std::string> picture_errors(const art::Picture& picture, Scene scene);
+
+// Throws art::ArtError whose message lists every broken rule, one per line.
+void check_picture(const art::Picture& picture, Scene scene);
+
+// The size budget: the stream formed from `logo` and `board`, `stream_bytes` long, must leave
+// room for its end mark in one 64 KiB segment. Throws art::ArtError naming both pictures.
+void check_size_budget(std::size_t stream_bytes, const art::Picture& logo,
+                       const art::Picture& board);
+
+}  // namespace stream

@@ -1,12 +1,11 @@
 #include "art/load.h"
 
 #include "art/sauce.h"
+#include "console/attribute.h"
 #include "console/console.h"
 #include "io/read_file.h"
 
 namespace art {
-
-bool is_blank(std::uint8_t glyph, std::uint8_t attr) { return glyph == 0x20 && (attr & 0xF0) == 0; }
 
 Picture load_picture(std::span<const std::uint8_t> bytes, std::string name) {
   if (bytes.empty()) throw ArtError({name}, "empty file");
@@ -29,7 +28,7 @@ Picture load_picture(std::span<const std::uint8_t> bytes, std::string name) {
   for (int row = 1; row <= console::kRows; ++row) {
     for (int col = 1; col <= console::kCols; ++col) {
       const console::Cell& cell = console::cell_at(screen, {row, col});
-      if (!is_blank(cell.glyph, cell.attr)) picture.cells.push_back({row, col, cell.glyph, cell.attr});
+      if (!console::is_blank(cell.glyph, cell.attr)) picture.cells.push_back({row, col, cell.glyph, cell.attr});
     }
   }
   return picture;

@@ -19,8 +19,4 @@ Picture load_picture(std::span<const std::uint8_t> bytes, std::string name);
 // io::read_file does.
 Picture load_picture_file(const std::string& path);
 
-// A blank cell shows nothing: a space on a black background, whatever its foreground. A
-// space with bit 7 set is not blank (blink, or a bright background under iCE colour).
-bool is_blank(std::uint8_t glyph, std::uint8_t attr);
-
 }  // namespace art

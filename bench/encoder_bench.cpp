@@ -24,7 +24,7 @@ std::vector<stream::Operation> operations_for_64k() {
     const int col = 1 + static_cast<int>(random() % 80);
     const auto attr = static_cast<std::uint8_t>(random() & 0x7Fu);
     auto glyph = static_cast<std::uint8_t>(0x20 + random() % 0xE0);
-    if (glyph == 0x24 || glyph == 0x7F) glyph = 0xB0;
+    if (glyph == console::kEndMark || glyph == console::kDeleteGlyph) glyph = 0xB0;
     if ((row == 24 && col == 80) || random() % 20 == 0) {
       ops.push_back(stream::row_end_clear(row, col, attr));
     } else {

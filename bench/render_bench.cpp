@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/attribute.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "render/animation.h"
@@ -46,7 +47,7 @@ const console::Screen& busiest_screen() {
       const console::Screen& now = timeline::visible_screen(playback);
       int count = 0;
       for (const auto& row : now)
-        for (const console::Cell& cell : row) count += cell.glyph != 0x20 || (cell.attr & 0x70) != 0;
+        for (const console::Cell& cell : row) count += !console::is_blank(cell.glyph, cell.attr);
       if (count > best_count) {
         best = now;
         best_count = count;
@@ -90,7 +91,6 @@ BENCHMARK(BM_PngFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same screen as an .ANS file: every cell with its SGR, 80 to a row, no line breaks
 // (ansilove starts a new row after column 80).
 std::string ans_of(const console::Screen& screen) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // text colour number -> ANSI index
   std::string out = "\x1b[0m";
   int attr = -1;
   for (const auto& row : screen)
@@ -98,8 +98,10 @@ std::string ans_of(const console::Screen& screen) {
       if (cell.attr != attr) {
         attr = cell.attr;
         out += "\x1b[0;";
-        if (attr & 0x08) out += "1;";
-        out += std::to_string(30 + kAnsi[attr & 7]) + ";" + std::to_string(40 + kAnsi[(attr >> 4) & 7]) + "m";
+        const auto a = static_cast<std::uint8_t>(attr);
+        if (console::is_bright(a)) out += "1;";
+        out += std::to_string(30 + console::ansi_index_of_colour(console::foreground(a))) + ";" +
+               std::to_string(40 + console::ansi_index_of_colour(console::background(a))) + "m";
       }
       out += static_cast<char>(cell.glyph);
     }

@@ -12,11 +12,6 @@
 namespace cli {
 namespace {
 
-// The speeds of the serial line menu of terminal programs; a byte takes 10 bits on the line
-// (start bit, 8 data bits, stop bit).
-constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
-constexpr double kBitsPerByte = 10;
-
 // "300, 1200, ..., 57600 or 115200": the menu as the help and the refusal both say it.
 std::string baud_menu() {
   std::string text;

@@ -24,6 +24,7 @@ struct PlayFlags {
   std::string colors;
   double fps = 60;
   std::optional<double> stop_at;
+  bool utf8 = false;
 };
 
 player::ColorMode color_mode_of(const std::string& colors) {
@@ -38,9 +39,14 @@ int run_play(const PlayFlags& flags) {
   play.frames_per_second = flags.fps;
   play.stop_at = flags.stop_at;
   play.colors = color_mode_of(flags.colors);
-  if (const std::string problem = player::terminal_problem(STDOUT_FILENO); !problem.empty()) {
-    throw io::Error(kExitCannotRun, {}, problem);
+  play.baud_menu = kBaudRates;
+  play.bits_per_byte = kBitsPerByte;
+  std::string problem = player::terminal_problem(STDOUT_FILENO);
+  if (problem.empty()) {
+    problem = player::environment_problem(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                          std::getenv("LANG"), flags.utf8);
   }
+  if (!problem.empty()) throw io::Error(kExitCannotRun, {}, problem);
 
   const timeline::Recording recording = timeline::record(
       io::read_file(flags.exe), flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
@@ -67,12 +73,16 @@ void add_play_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--fps", flags->fps, "Screen refreshes a second")->check(number_in(1, 1000))->capture_default_str();
   cmd->add_option("--stop-at", flags->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
       ->check(number_in(0, kMaxNumber));
+  cmd->add_flag("--utf8", flags->utf8, "Draw in UTF-8 even though the locale does not say UTF-8");
   cmd->footer(
       "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
-      "about 590 a second on a 4.77 MHz PC). Keys: q stops, Ctrl-Z suspends (fg resumes).\n"
-      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25;\n"
-      "Ctrl-C, SIGTERM or SIGHUP: the terminal is restored, then the player ends by that signal (a shell\n"
-      "shows 128+N).\n");
+      "about 590 a second on a 4.77 MHz PC).\n"
+      "Keys: space pauses and goes on, the right and left arrows skip 5 s on and back, Enter or End jumps to\n"
+      "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
+      "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
+      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25 that\n"
+      "can show the intro; Ctrl-C, SIGTERM, SIGHUP or any other signal that would end the player: the terminal\n"
+      "is restored, then the player ends by that signal (a shell shows 128+N).\n");
   cmd->callback([flags, &exit_code] { exit_code = run_play(*flags); });
 }
 

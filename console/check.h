@@ -1,6 +1,7 @@
 // Checks a byte stream against the rules the intro's own stream keeps: replayed through the
-// strict console model (vocabulary, sequences, no scroll), plus the stream-line rules (every
-// line at most 69 bytes, CR LF not counted; CR always followed by LF, LF always after CR).
+// strict console model (vocabulary, sequences, no scroll, no 24h or 7Fh wherever it stands),
+// plus the stream-line rules (every line at most kMaxLineBytes, CR LF not counted; CR always
+// followed by LF, LF always after CR). The rules' values live in stream_rules.h.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,6 @@
 #include "console/console.h"
 
 namespace console {
-
-inline constexpr std::size_t kMaxStreamLine = 69;  // line limit 66 plus ESC[A of a line break
 
 // How many tokens of each kind the stream holds.
 struct TokenCounts {
@@ -48,7 +47,7 @@ struct CheckReport {
   bool clean() const { return violation_count == 0; }
 };
 
-// The last stream line that writes a character may be longer than 69 bytes: the closing
+// The last stream line that writes a character may be longer than kMaxLineBytes: the closing
 // credit is written on one line with the line limit out of force, and only escape sequences
 // follow it.
 CheckReport check_stream(std::span<const std::uint8_t> stream, std::size_t max_violations = 100);

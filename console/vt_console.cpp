@@ -78,11 +78,11 @@ void sgr(VtConsole& vt, const VtParser& p) {
     } else if (v == 22) {
       vt.attr &= static_cast<std::uint8_t>(~0x08);
     } else if (v >= 30 && v <= 37) {
-      set_fg(kColourOfIndex[v - 30]);
+      set_fg(kColourOfAnsiIndex[v - 30]);
     } else if (v == 39) {
       set_fg(7);
     } else if (v >= 40 && v <= 47) {
-      set_bg(kColourOfIndex[v - 40]);
+      set_bg(kColourOfAnsiIndex[v - 40]);
     } else if (v == 49) {
       set_bg(0);
     } else {

@@ -60,22 +60,22 @@ Check check_instruction(std::span<const std::uint8_t> memory, std::uint16_t cs, 
   int at = 0;
   std::uint8_t op = byte_at(0);
   while (kTable[op].kind == kPrefix) {
-    if (++at > kMaxPrefixes) return {Verdict::not_8086, op};
+    if (++at > kMaxPrefixes) return {Verdict::not_8086, op, 0};
     op = byte_at(at);
   }
   const Entry& e = kTable[op];
+  const std::uint8_t modrm = byte_at(at + 1);
   switch (e.kind) {
-    case kOk: return {Verdict::ok, op};
-    case kHalt: return {Verdict::halt, op};
-    case kEscape: return {Verdict::coprocessor, op};
+    case kOk: return {Verdict::ok, op, modrm};
+    case kHalt: return {Verdict::halt, op, modrm};
+    case kEscape: return {Verdict::coprocessor, op, modrm};
     case kModrm: {
-      std::uint8_t modrm = byte_at(at + 1);
       int reg = (modrm >> 3) & 7;
       bool register_form = (modrm >> 6) == 3;
       bool ok = ((e.allowed_regs >> reg) & 1) && (e.register_form_ok || !register_form);
-      return {ok ? Verdict::ok : Verdict::not_8086, op};
+      return {ok ? Verdict::ok : Verdict::not_8086, op, modrm};
     }
-    default: return {Verdict::not_8086, op};
+    default: return {Verdict::not_8086, op, modrm};
   }
 }
 

@@ -18,6 +18,7 @@ enum class Verdict : std::uint8_t {
 struct Check {
   Verdict verdict;
   std::uint8_t opcode;  // the opcode byte after any prefixes
+  std::uint8_t modrm;   // the byte after the opcode: the ModRM byte where the opcode has one
 };
 
 // Checks the instruction at cs:ip in the flat 1 MiB memory (addresses wrap at 1 MiB, the

@@ -125,11 +125,16 @@ int interrupt(x86emu_t* cpu, u8 number, unsigned type) {
   return 1;
 }
 
-// Runs before every instruction: stops on anything an 8086 could not execute.
+// Runs before every instruction: finishes the last one as an 8086 would, then stops on
+// anything an 8086 could not execute.
 int code_check(x86emu_t* cpu) {
   Machine::Impl& m = impl_of(cpu);
+  finish_instruction(m);
   Check check = check_instruction(m.memory, cpu->x86.R_CS, cpu->x86.R_IP);
-  if (check.verdict == Verdict::ok) return 0;
+  if (check.verdict == Verdict::ok) {
+    begin_instruction(m, check);
+    return 0;
+  }
   m.stop(describe(check), cpu->x86.R_CS, cpu->x86.R_IP);
   return 1;
 }
@@ -220,6 +225,8 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   m.stop_message.clear();
   m.port_accesses = 0;
   m.bytes_written = 0;
+  m.fixup = Impl::Fixup::none;
+  m.trap_due = false;
 }
 
 State Machine::step(std::uint64_t max_instructions) {
@@ -235,6 +242,7 @@ State Machine::step(std::uint64_t max_instructions) {
   }
   cpu->max_instr = done + std::min(max_instructions, m.budget - done);
   x86emu_run(cpu, X86EMU_RUN_MAX_INSTR);
+  settle_memory(m);
   if (m.state == State::ready && (cpu->x86.mode & _MODE_HALTED)) {
     m.stop("HLT", cpu->x86.saved_cs, static_cast<std::uint16_t>(cpu->x86.saved_eip));
   }

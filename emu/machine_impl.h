@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/cpu8086.h"
 #include "emu/machine.h"
 
 namespace emu {
@@ -29,6 +30,12 @@ struct Machine::Impl {
   std::uint16_t psp = kPspSegment;
   std::uint16_t load_segment = kPspSegment + 0x10;
 
+  // Where libx86emu, which models a 386, differs from an 8086 in what a program can see, the
+  // instruction that just ran leaves a debt here, paid before the next one (emu/machine_8086.cpp).
+  enum class Fixup : std::uint8_t { none, pushed_flags, pushed_sp };
+  Fixup fixup = Fixup::none;
+  bool trap_due = false;  // TF was set when the instruction began: INT 1 once it is done
+
   // Ends the run with a message "WHAT at CS:IP cccc:iiii".
   void stop(const std::string& what, std::uint16_t cs, std::uint16_t ip);
   // The same at the instruction now executing (for port and interrupt handlers).
@@ -41,6 +48,14 @@ struct Machine::Impl {
   std::uint16_t reg_cs() const { return cpu->x86.R_CS; }
   std::uint64_t instructions() const { return cpu->x86.R_TSC; }
 };
+
+// Runs before each instruction: finishes the one before it as an 8086 would (flags pushed
+// with bits 12-15 set, PUSH SP's new SP, the single-step trap, which may move CS:IP), then
+// notes what the instruction now at CS:IP will owe once it has run.
+void finish_instruction(Machine::Impl& m);
+void begin_instruction(Machine::Impl& m, const Check& check);
+// Pays what the last instruction run owes to memory (not the trap), for a run that pauses.
+void settle_memory(Machine::Impl& m);
 
 // What a mode 3 set leaves: a blank screen in attribute 07h, the BIOS data area saying
 // mode 3, 80 columns, page 0 with its cursor at the top left, and the default palette (the

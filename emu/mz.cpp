@@ -51,7 +51,8 @@ MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
     fail("MZ header size of " + std::to_string(header_bytes) + " bytes lies outside the " +
          std::to_string(size) + "-byte file");
   }
-  if (relocation_table + relocation_count * 4 > header_bytes) {
+  // With no relocations DOS never reads the table, so its offset does not matter.
+  if (relocation_count > 0 && relocation_table + relocation_count * 4 > header_bytes) {
     fail("relocation table (" + std::to_string(relocation_count) + " entries at offset " +
          std::to_string(relocation_table) + ") runs past the " + std::to_string(header_bytes) +
          "-byte header");

@@ -1,6 +1,8 @@
 // The BIOS and DOS services the program calls, written from what it expects of them.
 #include <algorithm>
 
+#include "console/attribute.h"
+#include "console/stream_rules.h"
 #include "emu/machine_impl.h"
 
 namespace emu {
@@ -12,10 +14,7 @@ constexpr std::uint8_t kSetVideoMode = 0x00;
 constexpr std::uint8_t kTextMode80x25 = 0x03;
 constexpr std::uint8_t kDisplayString = 0x09;
 constexpr std::uint8_t kTerminate = 0x4C;
-constexpr std::uint8_t kEndMark = 0x24;
 constexpr std::size_t kTextCells = 80 * 25;
-constexpr std::uint8_t kBlankGlyph = ' ';
-constexpr std::uint8_t kDefaultAttribute = 0x07;
 
 // DOS function 09h: the bytes from DS:DX up to the first end mark, to standard output. The
 // offset wraps within the segment, as DOS's does.
@@ -23,10 +22,10 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
   std::vector<std::uint8_t> bytes;
   for (std::uint32_t i = 0; i < 0x10000; ++i) {
     std::uint8_t b = m.byte_at(ds, static_cast<std::uint16_t>(dx + i));
-    if (b == kEndMark) {
+    if (b == console::kEndMark) {
       m.bytes_written += bytes.size();
       if (m.hooks.on_output) m.hooks.on_output(bytes);
-      m.cpu->x86.R_AL = kEndMark;  // DOS returns AL = 24h
+      m.cpu->x86.R_AL = console::kEndMark;  // DOS returns AL = 24h
       return;
     }
     bytes.push_back(b);
@@ -39,8 +38,8 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
 
 void set_text_mode(Machine::Impl& m) {
   for (std::size_t i = 0; i < kTextCells; ++i) {
-    m.memory[kTextScreenAddress + 2 * i] = kBlankGlyph;
-    m.memory[kTextScreenAddress + 2 * i + 1] = kDefaultAttribute;
+    m.memory[kTextScreenAddress + 2 * i] = console::kSpace;
+    m.memory[kTextScreenAddress + 2 * i + 1] = console::kDefaultAttribute;
   }
   m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
   m.memory[0x44A] = 80;                                     // columns

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the console model in every profile, cut into two feeds at a point
 // the input chooses, and checks what must hold for any input: the cursor stays on the screen,
-// the cut changes nothing, and the stream check finishes.
+// the cut changes nothing, and the stream check finishes, its capped list being the first
+// violations of the whole list by offset.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(report.violations.size() <= 10);
     require(report.violation_count >= whole.violation_count);
     require(report.console.screen == whole.screen);
+    const console::CheckReport all = console::check_stream(bytes, static_cast<std::size_t>(-1));
+    require(all.violations.size() == all.violation_count && all.violation_count == report.violation_count);
+    require(std::is_sorted(all.violations.begin(), all.violations.end(),
+                           [](const auto& a, const auto& b) { return a.offset < b.offset; }));
+    for (std::size_t i = 0; i < report.violations.size(); ++i) {
+      require(report.violations[i].offset == all.violations[i].offset &&
+              report.violations[i].rule == all.violations[i].rule);
+    }
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "console/attribute.h"
 #include "timeline/cp437.h"
 
 namespace player {
@@ -18,8 +19,6 @@ constexpr std::array<Rgb, 16> kVgaColours = {{
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
-// ANSI colour index of each text colour number's low three bits.
-constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int distance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
@@ -88,7 +87,7 @@ void append_colour(std::string& out, ColorMode mode, std::uint32_t colour, bool 
       append_number(out, colour);
       break;
     case ColorMode::palette16: {
-      const std::uint32_t ansi = static_cast<std::uint32_t>(kAnsiIndex[colour & 7]);
+      const auto ansi = static_cast<std::uint32_t>(console::ansi_index_of_colour(static_cast<int>(colour)));
       const std::uint32_t base = colour >= 8 ? (background ? 100u : 90u) : (background ? 40u : 30u);
       append_number(out, base + ansi);
       break;

@@ -3,11 +3,243 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "console/attribute.h"
+#include "player/overlay.h"
 #include "timeline/frame.h"
 #include "player/terminal.h"
 
 namespace player {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSkipSeconds = 5;
+constexpr auto kStatusShown = std::chrono::seconds(2);
+constexpr auto kIdleWake = std::chrono::milliseconds(250);  // while nothing moves
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+Clock::time_point after(Clock::time_point from, double seconds) {
+  return from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", seconds);
+  return text;
+}
+
+// Where in the run the player stands: a moment of the run tied to a moment of the wall
+// clock, moving on with it unless held.
+struct RunClock {
+  double at = 0;
+  Clock::time_point since;
+  bool moving = true;
+  double now(Clock::time_point wall) const { return moving ? at + seconds_between(since, wall) : at; }
+  void set_moving(bool move, Clock::time_point wall) {
+    at = now(wall);
+    since = wall;
+    moving = move;
+  }
+  void jump(double to, Clock::time_point wall) {
+    at = to;
+    since = wall;
+  }
+};
+
+class Player {
+ public:
+  Player(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd)
+      : options_(options), output_fd_(output_fd), terminal_(input_fd, output_fd), recording_(&recording),
+        playback_(start_playback(recording)) {
+    painter_.mode = options.colors;
+    terminal_.write(begin_sequence(painter_));
+  }
+
+  PlayResult run() {
+    const auto start = Clock::now();
+    clock_.since = start;
+    const double period = 1.0 / options_.frames_per_second;
+    PlayResult result{PlayEnd::finished};
+    for (;;) {
+      const auto wall = Clock::now();
+      const double at = std::min(clock_.now(wall), end_time());
+      seek(at);
+      const bool done = at >= end_time();
+      // The last frame is the run's own, without the player's notes.
+      if (!too_small_) terminal_.write(paint(painter_, done ? frame_of(playback_) : composed(wall)));
+      if (done) {
+        result = {options_.stop_at && *options_.stop_at < recording_->duration() ? PlayEnd::stopped_at
+                                                                                 : PlayEnd::finished};
+        break;
+      }
+      // The next frame is due on the next tick of the refresh; a late frame skips ticks
+      // rather than crowding them. Nothing moving, the loop only wakes for keys and notes.
+      auto deadline = wall + kIdleWake;
+      if (clock_.moving) {
+        const double next_tick = (std::floor(seconds_between(start, wall) / period) + 1) * period;
+        deadline = std::min(after(start, next_tick), after(wall, end_time() - at));
+      }
+      if (status_until_ > wall) deadline = std::min(deadline, status_until_);
+      const Event event = terminal_.wait_until(deadline);
+      if (event.wake == Wake::signal) {
+        result = {PlayEnd::signalled, terminal_.signal()};
+        break;
+      }
+      if (event.wake == Wake::key && !answer(event.key)) {
+        result = {PlayEnd::quit};
+        break;
+      }
+      if (event.wake == Wake::suspend) suspend();
+      if (event.wake == Wake::resize) fit_window();
+    }
+    if (too_small_) {
+      terminal_.write("\x1b[0m\r\n");  // below the message, the only thing on screen
+    } else {
+      terminal_.write(end_sequence(painter_, final_cursor(playback_, result.end)));
+    }
+    terminal_.restore();
+    return result;
+  }
+
+ private:
+  const PlayOptions& options_;
+  int output_fd_;
+  TerminalSession terminal_;
+  Painter painter_;
+  const Recording* recording_;         // the run at the speed chosen now
+  std::optional<Recording> repaced_;   // the run at another speed, once `+` or `-` asked for one
+  Playback playback_;
+  RunClock clock_;
+  bool paused_ = false;     // by the space key
+  bool keys_shown_ = false;
+  bool too_small_ = false;  // the window is below 80 x 25
+  std::string status_;
+  Clock::time_point status_until_{};
+
+  double end_time() const {
+    return options_.stop_at ? std::min(*options_.stop_at, recording_->duration()) : recording_->duration();
+  }
+
+  // Shows the run at `seconds`: onward from where it is, or redrawn from the start when
+  // that lies behind.
+  void seek(double seconds) {
+    if (seconds < playback_.time) playback_ = start_playback(*recording_);
+    advance_to(playback_, seconds);
+  }
+
+  void jump(double seconds) {
+    const auto wall = Clock::now();
+    seconds = std::clamp(seconds, 0.0, end_time());
+    clock_.jump(seconds, wall);
+    seek(seconds);
+  }
+
+  void update_moving() { clock_.set_moving(!paused_ && !keys_shown_ && !too_small_, Clock::now()); }
+
+  void note(std::string text) {
+    status_ = std::move(text);
+    status_until_ = Clock::now() + kStatusShown;
+  }
+
+  Frame composed(Clock::time_point wall) const {
+    Frame frame = frame_of(playback_);
+    if (keys_shown_) draw_keys_panel(frame);
+    if (status_until_ > wall) {
+      draw_status_line(frame, status_);
+    } else if (paused_) {
+      draw_status_line(frame, "Paused at " + seconds_text(playback_.time) + " of " + seconds_text(end_time()) +
+                                  ": space goes on, ? shows the keys");
+    }
+    return frame;
+  }
+
+  // Returns false for the key that stops the player.
+  bool answer(Key key) {
+    if (key == Key::quit) return false;
+    if (too_small_) return true;
+    if (keys_shown_) {
+      // Any key takes the panel away; `?` and the rest do nothing more.
+      keys_shown_ = false;
+      update_moving();
+      return true;
+    }
+    const auto wall = Clock::now();
+    switch (key) {
+      case Key::pause:
+        paused_ = !paused_;
+        update_moving();
+        break;
+      case Key::forward: jump(clock_.now(wall) + kSkipSeconds); break;
+      case Key::back: jump(clock_.now(wall) - kSkipSeconds); break;
+      case Key::end: jump(end_time()); break;
+      case Key::faster: change_speed(1); break;
+      case Key::slower: change_speed(-1); break;
+      case Key::help:
+        keys_shown_ = true;
+        update_moving();
+        break;
+      case Key::quit:
+      case Key::other: break;
+    }
+    return true;
+  }
+
+  // The next speed on the baud menu; the console stays at the byte it has reached.
+  void change_speed(int step) {
+    const std::optional<int> baud =
+        next_baud(options_.baud_menu, options_.bits_per_byte, recording_->bytes_per_second, step);
+    if (!baud) {
+      note(step > 0 ? "Already the fastest speed on the menu" : "Already the slowest speed on the menu");
+      return;
+    }
+    const auto wall = Clock::now();
+    const double at = std::min(clock_.now(wall), end_time());
+    seek(at);
+    const double bytes_per_second = *baud / options_.bits_per_byte;
+    double new_at = at;
+    if (at > recording_->stream_start) {
+      // Half a byte's time past the byte reached, so that rounding keeps it.
+      new_at = recording_->stream_start + (static_cast<double>(playback_.bytes_fed) + 0.5) / bytes_per_second;
+    }
+    if (!repaced_) repaced_ = *recording_;
+    repaced_->bytes_per_second = bytes_per_second;
+    recording_ = &*repaced_;
+    playback_ = start_playback(*recording_);
+    jump(new_at);
+    note(std::to_string(*baud) + " baud");
+  }
+
+  void suspend() {
+    clock_.set_moving(false, Clock::now());
+    terminal_.write(end_sequence(painter_, final_cursor(playback_, PlayEnd::quit)));
+    terminal_.suspend();
+    fit_window();
+  }
+
+  // After any change of size everything is drawn anew: the terminal may have cut or moved
+  // what it showed. Below 80 x 25 the run waits and says why.
+  void fit_window() {
+    const std::optional<TerminalSize> size = terminal_size(output_fd_);
+    too_small_ = size && !large_enough(*size);
+    if (too_small_) {
+      painter_.shown_known = false;
+      terminal_.write("\x1b[0m\x1b[?25l\x1b[H\x1b[2JThe window is " + std::to_string(size->cols) + "x" +
+                      std::to_string(size->rows) +
+                      "; the intro needs 80x25. Make it larger to go on, or press q to stop.");
+    } else {
+      terminal_.write(begin_sequence(painter_));
+    }
+    update_moving();
+  }
+};
+
+}  // namespace
 
 console::Position final_cursor(const Playback& playback, PlayEnd end) {
   if (end == PlayEnd::finished || end == PlayEnd::stopped_at) {
@@ -17,56 +249,31 @@ console::Position final_cursor(const Playback& playback, PlayEnd end) {
   int last = 0;
   for (int row = 1; row <= console::kRows; ++row) {
     for (const console::Cell& cell : screen[row - 1]) {
-      if (cell.glyph != 0x20 || (cell.attr & 0x70) != 0) last = row;
+      if (!console::is_blank(cell.glyph, cell.attr)) last = row;
     }
   }
   return {last + 1, 1};
 }
 
-PlayResult play_on_terminal(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd) {
-  using clock = std::chrono::steady_clock;
-  TerminalSession terminal(input_fd, output_fd);
-  Painter painter;
-  painter.mode = options.colors;
-  terminal.write(begin_sequence(painter));
-
-  Playback playback = start_playback(recording);
-  const double end_time = options.stop_at ? std::min(*options.stop_at, recording.duration()) : recording.duration();
-  const double period = 1.0 / options.frames_per_second;
-  auto start = clock::now();
-  PlayResult result{options.stop_at && *options.stop_at < recording.duration() ? PlayEnd::stopped_at
-                                                                                 : PlayEnd::finished};
-  for (;;) {
-    const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
-    advance_to(playback, std::min(elapsed, end_time));
-    terminal.write(paint(painter, frame_of(playback)));
-    if (elapsed >= end_time) break;
-    // The next frame is due on the next tick of the refresh; a late frame skips ticks
-    // rather than crowding them.
-    const double next_tick = (std::floor(elapsed / period) + 1) * period;
-    const auto deadline =
-        start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(std::min(next_tick, end_time)));
-    const Wake wake = terminal.wait_until(deadline);
-    if (wake == Wake::quit) {
-      result = {PlayEnd::quit};
-      break;
+std::optional<int> next_baud(std::span<const int> menu, double bits_per_byte, double bytes_per_second, int step) {
+  // A speed between two on the menu (the default is one) moves to the nearer in that direction.
+  const double bits = bytes_per_second * bits_per_byte;
+  const double slack = bits * 1e-9;
+  if (step > 0) {
+    for (const int baud : menu) {
+      if (baud > bits + slack) return baud;
     }
-    if (wake == Wake::signal) {
-      result = {PlayEnd::signalled, terminal.signal()};
-      break;
-    }
-    if (wake == Wake::suspend) {
-      // The run stands still while the player is stopped, then the screen is drawn anew.
-      const auto stopped = clock::now();
-      terminal.write(end_sequence(painter, final_cursor(playback, PlayEnd::quit)));
-      terminal.suspend();
-      start += clock::now() - stopped;
-      terminal.write(begin_sequence(painter));
+  } else {
+    for (auto it = menu.rbegin(); it != menu.rend(); ++it) {
+      if (*it < bits - slack) return *it;
     }
   }
-  terminal.write(end_sequence(painter, final_cursor(playback, result.end)));
-  terminal.restore();
-  return result;
+  return std::nullopt;
+}
+
+PlayResult play_on_terminal(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd) {
+  Player player(recording, options, input_fd, output_fd);
+  return player.run();
 }
 
 }  // namespace player

@@ -1,8 +1,10 @@
 // The real-time player: a recording drawn on the host terminal at a fixed refresh, each
-// frame showing the run at the wall clock's time.
+// frame showing the run at the wall clock's time, with keys to pause, skip and change the
+// console's speed, and the window's size watched.
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "player/painter.h"
 #include "timeline/playback.h"
@@ -17,6 +19,10 @@ struct PlayOptions {
   ColorMode colors = ColorMode::truecolor;
   double frames_per_second = 60;
   std::optional<double> stop_at;  // seconds: play up to here, then leave the screen as it is
+  // The serial line speeds `+` and `-` step through, slowest first, and what a byte takes on
+  // the line; an empty menu leaves the speed as recorded.
+  std::span<const int> baud_menu;
+  double bits_per_byte = 10;
 };
 
 enum class PlayEnd { finished, stopped_at, quit, signalled };
@@ -26,13 +32,18 @@ struct PlayResult {
   int signal = 0;  // when signalled
 };
 
-// Plays on the terminal behind output_fd, reading `q` from input_fd. The terminal is put back
-// in order on every way out, exceptions included.
+// Plays on the terminal behind output_fd, reading keys from input_fd. The terminal is put
+// back in order on every way out, exceptions and signals included. While the window is
+// smaller than 80 x 25 the run waits with a message; every change of size redraws it all.
 PlayResult play_on_terminal(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd);
 
 // Where the cursor is left at the end, so that the shell prompt follows as it would in DOS:
 // on the console's cursor's row when the run ends or stops as asked, below the last row in
 // use when it is broken off (row 26 when that is the last row of the screen).
 console::Position final_cursor(const Playback& playback, PlayEnd end);
+
+// The speed `+` (step 1) or `-` (step -1) moves to from `bytes_per_second` on the menu, in
+// bits a second; nullopt at the menu's end.
+std::optional<int> next_baud(std::span<const int> menu, double bits_per_byte, double bytes_per_second, int step);
 
 }  // namespace player

@@ -128,15 +128,15 @@ std::string sgr_to(std::uint8_t from, std::uint8_t to) {
   const int fg = to & 0x07, bg = (to >> 4) & 0x07;
   std::string full = "\x1b[0";
   if (to & 0x08) full += ";1";
-  if (fg != 7) full += ";3" + number(console::kColourOfIndex[fg]);
-  if (bg != 0) full += ";4" + number(console::kColourOfIndex[bg]);
+  if (fg != 7) full += ";3" + number(console::kColourOfAnsiIndex[fg]);
+  if (bg != 0) full += ";4" + number(console::kColourOfAnsiIndex[bg]);
   full += 'm';
   if ((from & 0x08) && !(to & 0x08)) return full;
   std::string params;
   auto add = [&params](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
   if ((to & 0x08) && !(from & 0x08)) add("1");
-  if (fg != (from & 0x07)) add("3" + number(console::kColourOfIndex[fg]));
-  if (bg != ((from >> 4) & 0x07)) add("4" + number(console::kColourOfIndex[bg]));
+  if (fg != (from & 0x07)) add("3" + number(console::kColourOfAnsiIndex[fg]));
+  if (bg != ((from >> 4) & 0x07)) add("4" + number(console::kColourOfAnsiIndex[bg]));
   std::string changes = "\x1b[" + params + "m";
   return changes.size() < full.size() ? changes : full;
 }

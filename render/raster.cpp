@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/attribute.h"
+
 namespace render {
 namespace {
 
@@ -38,8 +40,8 @@ void rasterize(const console::Screen& screen, const std::array<Glyph, 256>& glyp
   for (int row = 0; row < console::kRows; ++row) {
     for (int col = 0; col < console::kCols; ++col) {
       const console::Cell& cell = screen[row][col];
-      const auto fg = static_cast<std::uint8_t>(cell.attr & 0x0F);
-      const auto bg = static_cast<std::uint8_t>((cell.attr >> 4) & 0x07);
+      const std::uint8_t fg = console::glyph_colour(cell.attr);
+      const std::uint8_t bg = console::background(cell.attr);
       const Glyph& glyph = glyphs[cell.glyph];
       const bool ninth = options.nine_pixel_columns;
       const bool repeat = repeats_eighth_column(cell.glyph);

@@ -20,6 +20,7 @@ packages=(
   asciinema                          # plays the .cast files of `ansintro render` (and checks them in tests)
   clang libclang-rt-14-dev           # the libFuzzer target and its sanitizer runtime
   ansilove                           # the reference renderer in the render benchmark
+  python3                            # art/tools/draw_pictures.py, which draws the built-in pictures
 )
 
 missing=()

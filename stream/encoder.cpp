@@ -53,7 +53,7 @@ void check_target(const Encoder& e, const Operation& op, const char* what) {
                                   " would move the cursor off the canvas; blank it with a row-end clear");
     }
   }
-  if (op.kind != OpKind::cursor_move && (op.attr & 0x80)) {
+  if (op.kind != OpKind::cursor_move && console::blinks(op.attr)) {
     throw std::invalid_argument("attribute with the blink bit on " + describe(p) +
                                 " cannot be set by the stream's SGR parameters");
   }
@@ -75,7 +75,7 @@ void line_break(Encoder& e) {
   }
   if (e.attr && !background_black(*e.attr)) {
     e.out += kBackgroundReset;
-    e.attr = static_cast<std::uint8_t>(*e.attr & ~0x70);
+    e.attr = console::with_background(*e.attr, 0);
   }
   e.line_length = 0;
   if (e.cursor.row == e.canvas_top) {

@@ -1,5 +1,5 @@
 // The stream encoder: screen operations in, bytes out, cut into stream lines of at most
-// 66 bytes before their line break (69 with it).
+// console::kLineLimit bytes before their line break (console::kMaxLineBytes with it).
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,10 @@
 #include <span>
 #include <string>
 
+#include "console/stream_rules.h"
 #include "stream/operation.h"
 
 namespace stream {
-
-inline constexpr int kLineLimit = 66;
-inline constexpr int kMaxLineBytes = 69;  // a whole stream line, CR LF not counted
 
 struct Encoder {
   std::string out;                       // bytes emitted so far

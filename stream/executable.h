@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "console/stream_rules.h"
 #include "io/error.h"
 
 namespace stream {
 
-inline constexpr std::size_t kMaxStreamBytes = 65535;  // stream + end mark fill one segment
-inline constexpr std::uint8_t kEndMark = 0x24;          // '$' ends a DOS function 09h string
+// The linker's limits are the stream's own rules.
+using console::kEndMark;
+using console::kMaxStreamBytes;
 
 // A stream that cannot go into the executable, or a file that is not one made here (exit 1).
 // The message names no file: the caller knows which it was (io::Error::in_file).

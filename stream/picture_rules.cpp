@@ -1,12 +1,11 @@
 #include "stream/picture_rules.h"
 
+#include "console/attribute.h"
 #include "console/stream_rules.h"
 #include "io/grouped.h"
 
 namespace stream {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;  // no SGR of the stream's vocabulary sets it
 
 std::string place(const art::Picture& p, const art::PictureCell& c) {
   return p.name + ": row " + std::to_string(c.row) + ", column " + std::to_string(c.col) + ": ";
@@ -25,7 +24,7 @@ std::vector<std::string> picture_errors(const art::Picture& picture, Scene scene
       errors.push_back(at + "glyph 24h ($) ends a DOS string, so the stream would stop there");
     if (c.glyph == console::kDeleteGlyph)
       errors.push_back(at + "glyph 7Fh is a control byte to many consoles, so the stream never holds it");
-    if (c.attr & kBlinkBit)
+    if (console::blinks(c.attr))  // no SGR of the stream's vocabulary sets it
       errors.push_back(at + "blink or iCE colour (attribute bit 7) is not allowed");
     if (c.row < canvas.top || c.row > canvas.bottom) {
       errors.push_back(at + "outside the canvas of " + scene_name + " (rows " +

@@ -1,5 +1,7 @@
 // SGR sequences as the encoder forms them: from the tracked attribute (or none) to a target,
-// with the parameters in the order 0, 1, foreground, background.
+// with the parameters in the order 0, 1, foreground, background. What the parameters do is
+// the console's own meaning (console/attribute.h), so the tracked attribute cannot drift from
+// the console's.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "console/attribute.h"
+
 namespace stream {
 
-// ANSI colour index <-> text-mode colour number; the mapping is its own inverse.
-inline constexpr std::uint8_t kAnsiIndexOfColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-inline bool background_black(std::uint8_t attr) { return (attr & 0x70) == 0; }
+inline bool background_black(std::uint8_t attr) { return console::background(attr) == 0; }
 
 struct Sgr {
   std::vector<int> params;
@@ -21,8 +22,8 @@ struct Sgr {
   std::uint8_t apply(std::optional<std::uint8_t> base) const;
 };
 
-// The reset form (leading 0, base 07h) is used when `from` is unset or when bit 3 has to go off,
-// since no other parameter the stream uses turns it off.
+// The reset form (leading 0, base 07h) is used when `from` is unset or when the bright bit has
+// to go off, since no other parameter the stream uses turns it off.
 Sgr form_sgr(std::optional<std::uint8_t> from, std::uint8_t to);
 
 }  // namespace stream

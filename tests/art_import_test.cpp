@@ -59,14 +59,6 @@ TEST(ArtImport, ArtWithoutSauceHasNoRecord) {
   EXPECT_EQ(p.cells[0].col, 4);
 }
 
-TEST(ArtImport, SpacesAreBlankOnlyOnBlackWithoutBit7) {
-  EXPECT_TRUE(art::is_blank(0x20, 0x07));
-  EXPECT_TRUE(art::is_blank(0x20, 0x0F));  // any foreground
-  EXPECT_FALSE(art::is_blank(0x20, 0x10));
-  EXPECT_FALSE(art::is_blank(0x20, 0x87));  // blinks, or a bright background under iCE colour
-  EXPECT_FALSE(art::is_blank(0xDB, 0x00));
-}
-
 TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
   struct BadArt {
     const char* file;

@@ -7,9 +7,9 @@
 
 namespace {
 
-console::CheckReport check(const std::string& bytes) {
+console::CheckReport check(const std::string& bytes, std::size_t max_violations = 100) {
   return console::check_stream(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), max_violations);
 }
 
 std::string rules(const console::CheckReport& r) {
@@ -87,6 +87,53 @@ TEST(CheckStream, KeepsTheFirstViolationsAndCountsTheRest) {
     EXPECT_EQ(r.violations[i].offset, i);
     EXPECT_EQ(r.violations[i].rule, i % 2 ? "CR not followed by LF" : "control byte 07h");
   }
+}
+
+// With a cap, the violations kept are the earliest by offset, whichever rule found them and
+// whenever: the line-length rule is applied after the scan, the CR and LF rules during it,
+// the model's rules as the bytes come.
+TEST(CheckStream, ACapKeepsTheEarliestViolations) {
+  const std::string long_line = std::string(70, 'x') + "\r\n";
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::size_t cap;
+    std::string rules;
+  };
+  const std::vector<Row> rows = {
+      {"a long line before a lone CR", long_line + "y\rz", 1, "0: stream line 1 is 70 bytes long (at most 69)\n"},
+      {"a long line before a lone LF", long_line + "y\nz", 1, "0: stream line 1 is 70 bytes long (at most 69)\n"},
+      {"two long lines before lone CRs", long_line + long_line + "y\r\r", 2,
+       "0: stream line 1 is 70 bytes long (at most 69)\n72: stream line 2 is 70 bytes long (at most 69)\n"},
+      {"a model rule after a long line", long_line + "\x07y", 1, "0: stream line 1 is 70 bytes long (at most 69)\n"},
+      {"a long line after a model rule", "\x07" + long_line + "y", 1, "0: control byte 07h\n"},
+  };
+  for (const Row& r : rows) {
+    const console::CheckReport report = check(r.bytes, r.cap);
+    EXPECT_EQ(rules(report), r.rules) << r.name;
+    EXPECT_EQ(report.violation_count, r.cap == 2 ? 4u : 2u) << r.name;
+  }
+}
+
+// DOS ends the output at the first 24h, so the check names every 24h by the end-mark rule at
+// its own offset, inside a sequence too, beside whatever the sequence itself breaks.
+TEST(CheckStream, A24hByteIsNamedWhereverItStands) {
+  struct Row {
+    std::string bytes;
+    std::string rules;
+  };
+  const std::vector<Row> rows = {
+      {"\x1b[$37;47mx", "0: unknown sequence (parameter bytes outside digits and ';')\n2: byte 24h\n"},
+      {"\x1b[37;4$7m", "0: unknown sequence (parameter bytes outside digits and ';')\n6: byte 24h\n"},
+      {"\x1b$", "0: unknown sequence ESC 24h\n1: byte 24h\n"},
+      {"a\x1b[1$", "1: incomplete sequence at the end\n4: byte 24h\n"},
+      {"\x1b[1$\r\n", "0: incomplete sequence\n3: byte 24h\n"},
+      {"\x1b[$$m$", "0: unknown sequence (parameter bytes outside digits and ';')\n2: byte 24h\n"
+                     "3: byte 24h\n5: byte 24h\n"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(rules(check(r.bytes)), r.rules) << r.bytes;
+  // The sequence's own rule stands first by offset, so a cap of one keeps it.
+  EXPECT_EQ(rules(check("\x1b[$m", 1)), "0: unknown sequence (parameter bytes outside digits and ';')\n");
 }
 
 }  // namespace

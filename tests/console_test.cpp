@@ -74,6 +74,14 @@ TEST(Console, SgrColoursMapAnsiIndexToTextModeColour) {
   }
 }
 
+TEST(Attribute, SpacesAreBlankOnlyOnBlackWithoutBit7) {
+  EXPECT_TRUE(console::is_blank(0x20, 0x07));
+  EXPECT_TRUE(console::is_blank(0x20, 0x0F));  // any foreground
+  EXPECT_FALSE(console::is_blank(0x20, 0x10));
+  EXPECT_FALSE(console::is_blank(0x20, 0x87));  // blinks, or a bright background under iCE colour
+  EXPECT_FALSE(console::is_blank(0xDB, 0x00));
+}
+
 TEST(Console, ScrollFillsTheNewRowInTheCurrentAttribute) {
   for (const std::string& trigger : {std::string("\x1b[79CX"), std::string("\n")}) {
     Console c = fed(Profile::lenient, "T\x1b[24B\x1b[1;41m" + trigger);

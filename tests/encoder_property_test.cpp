@@ -52,7 +52,7 @@ struct Replay {
       ASSERT_EQ(console.attr, *encoder.attr) << "after byte " << fed;
     }
     if (encoder.line_limit) {
-      ASSERT_LE(encoder.line_length, stream::kLineLimit);
+      ASSERT_LE(encoder.line_length, console::kLineLimit);
     }
   }
 

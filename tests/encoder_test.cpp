@@ -300,7 +300,7 @@ TEST(Encoder, RoomCheck) {
   for (const Row& r : rows) {
     Encoder e = at(r.cursor, r.line_length, r.attr);
     EXPECT_EQ(step(e, r.op), r.bytes) << r.name;
-    EXPECT_LE(e.line_length, stream::kLineLimit) << r.name;
+    EXPECT_LE(e.line_length, console::kLineLimit) << r.name;
   }
 }
 

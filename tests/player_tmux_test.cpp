@@ -162,8 +162,19 @@ timeline::Frame model_frame_at(const fs::path& exe, timeline::ClockOptions clock
   return timeline::frame_of(playback);
 }
 
-std::string play_command(const fs::path& exe, const std::string& flags) {
-  return quote(kAnsintro) + " play " + quote(exe.string()) + " --colors truecolor " + flags;
+// The player draws in UTF-8 and says so when the locale does not: the panes name one.
+std::string play_command(const fs::path& exe, const std::string& flags, const std::string& env = "LC_ALL=C.UTF-8") {
+  return "env " + env + " " + quote(kAnsintro) + " play " + quote(exe.string()) + " --colors truecolor " + flags;
+}
+
+// Waits until the pane shows `what`; false after the timeout.
+bool wait_for_screen(const Pane& pane, const std::string& what, std::chrono::seconds timeout = 30s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (pane.tmux("capture-pane -p -t t").find(what) != std::string::npos) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
 }
 
 class PlayerInTmux : public ::testing::Test {
@@ -251,7 +262,8 @@ TEST_F(PlayerInTmux, StoppedWhileThePictureStandsShowsTheConsoleModel) {
   }
 }
 
-// Ctrl-C, SIGTERM and `q` in the middle of the picture: each gives the terminal back.
+// Ctrl-C, `q` and signals whose default action ends a process, in the middle of the picture:
+// each gives the terminal back, and a signal then ends the player as it would have.
 TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
   const fs::path exe = write_exe("player_interrupt.exe", player_test::intro_stream());
   struct Case {
@@ -259,10 +271,13 @@ TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
     bool background;  // run as `cmd & wait`, so the test can signal it by its pid
     const char* keys;
     int status;
+    int signal = 0;   // sent when there are no keys
   };
   const Case cases[] = {
       {"Ctrl-C", false, "C-c", 130},
-      {"SIGTERM", true, nullptr, 143},
+      {"SIGTERM", true, nullptr, 143, SIGTERM},
+      {"SIGUSR1", true, nullptr, 128 + SIGUSR1, SIGUSR1},
+      {"SIGALRM", true, nullptr, 128 + SIGALRM, SIGALRM},
       {"q", false, "q", 0},
   };
   for (const Case& c : cases) {
@@ -280,7 +295,7 @@ TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
     if (c.keys) {
       pane.tmux(std::string("send-keys -t t ") + c.keys);
     } else {
-      kill(std::stoi(read_text(pane.dir() / "pid")), SIGTERM);
+      kill(std::stoi(read_text(pane.dir() / "pid")), c.signal);
     }
     pane.wait_exit();
     EXPECT_EQ(read_text(pane.dir() / "status"), std::to_string(c.status) + "\n");
@@ -396,6 +411,122 @@ TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {
     Pane viewer(80, 25, "asciinema cat " + quote(cast_path.string()));
     ASSERT_EQ(viewer.wait_exit(), 0);
     expect_pane_shows(viewer.screen(), end);
+  }
+}
+
+// The seconds the pause line says the run stands at ("Paused at 12.3 s of ..."), or -1.
+double paused_at(const std::string& capture) {
+  const std::size_t at = capture.find("Paused at ");
+  return at == std::string::npos ? -1 : std::stod(capture.substr(at + 10));
+}
+
+// Polls the pane until `done` holds for its capture (with colours); false after the timeout.
+template <typename Done>
+bool wait_for_capture(const Pane& pane, Done done, std::chrono::seconds timeout = 10s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done(pane.tmux("capture-pane -p -e -t t"))) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// Space holds the run, the arrows skip 5 s either way (back is the same screen, redrawn from
+// the recording), `?` shows the keys and any key takes them away, End and Enter end the run.
+TEST_F(PlayerInTmux, KeysPauseSkipAndEndTheRun) {
+  const fs::path exe = write_exe("player_keys.exe", player_test::intro_stream());
+  timeline::ClockOptions clock;
+  clock.bytes_per_second = 50;  // the picture takes about 6 s, the whole run 16 s
+  for (const char* end_key : {"End", "Enter"}) {
+    SCOPED_TRACE(end_key);
+    Pane pane(80, 25, play_command(exe, "--cps 50"));
+    ASSERT_TRUE(wait_for_screen(pane, "\xE2\x94\x80")) << "the picture never came";
+    pane.tmux("send-keys -t t Space");
+    ASSERT_TRUE(wait_for_screen(pane, "Paused at"));
+    const std::string held = pane.tmux("capture-pane -p -e -t t");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(pane.tmux("capture-pane -p -e -t t"), held) << "a paused run moved on";
+
+    pane.tmux("send-keys -t t Right");
+    std::string ahead;
+    ASSERT_TRUE(wait_for_capture(pane, [&](const std::string& now) { return (ahead = now) != held; }));
+    EXPECT_NEAR(paused_at(ahead) - paused_at(held), 5.0, 0.11) << ahead;
+    pane.tmux("send-keys -t t Left");
+    EXPECT_TRUE(wait_for_capture(pane, [&](const std::string& now) { return now == held; }))
+        << "5 s on and 5 s back is not the same screen";
+
+    pane.tmux("send-keys -t t ?");
+    EXPECT_TRUE(wait_for_screen(pane, "Keys while playing", 10s));
+    pane.tmux("send-keys -t t x");
+    EXPECT_TRUE(wait_for_capture(pane, [&](const std::string& now) { return now == held; })) << "the keys stayed";
+
+    pane.tmux(std::string("send-keys -t t ") + end_key);
+    ASSERT_EQ(pane.wait_exit(10s), 0);
+    expect_pane_shows(pane.screen(), model_frame_at(exe, clock, 1e9));
+  }
+}
+
+TEST_F(PlayerInTmux, PlusAndMinusStepThroughTheBaudMenu) {
+  const fs::path exe = write_exe("player_speed.exe", player_test::intro_stream());
+  Pane pane(80, 25, play_command(exe, "--baud 300"));
+  ASSERT_TRUE(wait_for_screen(pane, "\xE2\x94\x80")) << "the picture never came";
+  pane.tmux("send-keys -t t +");
+  EXPECT_TRUE(wait_for_screen(pane, "1200 baud", 10s));
+  pane.tmux("send-keys -t t -");
+  EXPECT_TRUE(wait_for_screen(pane, " 300 baud", 10s));
+  pane.tmux("send-keys -t t -");
+  EXPECT_TRUE(wait_for_screen(pane, "the slowest", 10s));
+  pane.tmux("send-keys -t t End");
+  EXPECT_EQ(pane.wait_exit(10s), 0);
+}
+
+// A window made smaller mid-run holds the run with a message; made large again, it shows the
+// whole picture, not the part the small window kept.
+TEST_F(PlayerInTmux, ASmallWindowWaitsAndAResizeRedrawsAll) {
+  const fs::path exe = write_exe("player_resize.exe", player_test::intro_stream());
+  timeline::ClockOptions clock;
+  clock.bytes_per_second = 100;  // the picture stands about 3 s in
+  const auto recording = timeline::record(io::read_file(exe.string()), exe.string(), clock);
+  std::size_t cells = 0;
+  const std::size_t offset = picture_standing_offset(recording.output, cells);
+  const double at = recording.stream_start + (static_cast<double>(offset) + 0.5) / clock.bytes_per_second;
+  Pane pane(80, 25, play_command(exe, "--cps 100 --stop-at " + std::to_string(at)));
+  ASSERT_TRUE(wait_for_screen(pane, "\xE2\x94\x80")) << "the picture never came";
+  pane.tmux("resize-window -t t -x 60 -y 20");
+  ASSERT_TRUE(wait_for_screen(pane, "The window is 60x20", 10s)) << pane.tmux("capture-pane -p -t t");
+  // Long enough for the run to have reached its end, had it not waited.
+  std::this_thread::sleep_for(std::chrono::duration<double>(at));
+  EXPECT_EQ(read_text(pane.dir() / "rc"), "") << "the run went on in a window too small to show it";
+  pane.tmux("resize-window -t t -x 80 -y 25");
+  ASSERT_EQ(pane.wait_exit(), 0);
+  expect_pane_shows(pane.screen(), model_frame_at(exe, clock, at));
+}
+
+// TERM=dumb and a locale that is not UTF-8 are refused with what to set; --utf8 overrides the locale.
+TEST_F(PlayerInTmux, SaysWhatToSetForATerminalThatCannotShowIt) {
+  const fs::path exe = write_exe("player_environment.exe", player_test::intro_stream());
+  struct Case {
+    const char* env;
+    const char* flags;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"LC_ALL=C.UTF-8 TERM=dumb", "", 2, "TERM=dumb"},
+      {"LC_ALL= LC_CTYPE= LANG=C", "", 2, "LANG=C is not UTF-8"},
+      {"LC_ALL= LC_CTYPE= LANG=C", "--utf8", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    Pane pane(80, 25, play_command(exe, std::string("--cps 1000000 ") + c.flags + " 2> err", c.env));
+    EXPECT_EQ(pane.wait_exit(), c.status);
+    const std::string err = read_text(pane.dir() / "err");
+    if (c.status == 0) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.message), std::string::npos) << err;
+      EXPECT_NE(err.find("set "), std::string::npos) << err;
+    }
   }
 }
 

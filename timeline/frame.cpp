@@ -1,5 +1,7 @@
 #include "timeline/frame.h"
 
+#include "console/attribute.h"
+
 namespace timeline {
 
 Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
@@ -10,7 +12,8 @@ Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
   for (int row = 0; row < console::kRows; ++row) {
     for (int col = 0; col < console::kCols; ++col) {
       const console::Cell& cell = screen[row][col];
-      frame[row][col] = {cell.glyph, colours[cell.attr & 0x0F], colours[(cell.attr >> 4) & 0x07]};
+      frame[row][col] = {cell.glyph, colours[console::glyph_colour(cell.attr)],
+                          colours[console::background(cell.attr)]};
     }
   }
   return frame;

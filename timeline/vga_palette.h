@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "console/attribute.h"
 #include "emu/dac.h"
 
 namespace timeline {
@@ -33,7 +34,7 @@ Rgb rgb_of_colour(const emu::Dac& dac, int colour);
 
 // The foreground (bits 0-3) and background (bits 4-6) of an attribute. Bit 7 is blink on a
 // VGA in its default setting; it does not change the background colour.
-inline Rgb foreground_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, attr & 0x0F); }
-inline Rgb background_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, (attr >> 4) & 0x07); }
+inline Rgb foreground_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, console::glyph_colour(attr)); }
+inline Rgb background_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, console::background(attr)); }
 
 }  // namespace timeline

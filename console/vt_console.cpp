@@ -5,11 +5,9 @@
 namespace console {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-
 void scroll_up(VtConsole& vt) {
   std::move(vt.screen.begin() + 1, vt.screen.end(), vt.screen.begin());
-  vt.screen[kRows - 1].fill(Cell{0x20, vt.attr});
+  vt.screen[kRows - 1].fill(Cell{kSpace, vt.attr});
 }
 
 void line_feed(VtConsole& vt) {
@@ -58,43 +56,41 @@ void control(VtConsole& vt, std::uint8_t b) {
   }
 }
 
-int param(const VtParser& p, int i, int absent) {
-  return (i < p.count && p.params[i] != 0) ? p.params[i] : absent;
+// Parameter i, or `absent` when it is missing, empty or 0.
+int param(const CsiParameters& p, int i, int absent) {
+  return (i < p.count && p.values[i] > 0) ? p.values[i] : absent;
 }
 
-void sgr(VtConsole& vt, const VtParser& p) {
+void sgr(VtConsole& vt, const CsiParameters& p) {
   if (p.count == 0) {
     vt.attr = kDefaultAttribute;
     return;
   }
   for (int i = 0; i < p.count; ++i) {
-    const int v = p.params[i];
-    auto set_fg = [&](int colour) { vt.attr = static_cast<std::uint8_t>((vt.attr & ~0x07) | colour); };
-    auto set_bg = [&](int colour) { vt.attr = static_cast<std::uint8_t>((vt.attr & ~0x70) | (colour << 4)); };
+    const int v = p.values[i] == CsiParameters::kEmpty ? 0 : p.values[i];
     if (v == 0) {
       vt.attr = kDefaultAttribute;
     } else if (v == 1) {
-      vt.attr |= 0x08;
+      vt.attr |= kBrightBit;
     } else if (v == 22) {
-      vt.attr &= static_cast<std::uint8_t>(~0x08);
+      vt.attr &= static_cast<std::uint8_t>(~kBrightBit);
     } else if (v >= 30 && v <= 37) {
-      set_fg(kColourOfAnsiIndex[v - 30]);
+      vt.attr = with_foreground(vt.attr, kColourOfAnsiIndex[v - 30]);
     } else if (v == 39) {
-      set_fg(7);
+      vt.attr = with_foreground(vt.attr, foreground(kDefaultAttribute));
     } else if (v >= 40 && v <= 47) {
-      set_bg(kColourOfAnsiIndex[v - 40]);
+      vt.attr = with_background(vt.attr, kColourOfAnsiIndex[v - 40]);
     } else if (v == 49) {
-      set_bg(0);
+      vt.attr = with_background(vt.attr, background(kDefaultAttribute));
     } else {
       ++vt.foreign;
     }
   }
 }
 
-void dispatch(VtConsole& vt, std::uint8_t final) {
-  const VtParser& p = vt.parser;
-  if (p.odd) {
-    ++vt.foreign;
+void csi(VtConsole& vt, std::uint8_t final, const CsiParameters& p) {
+  if (p.bad_byte || p.overflow) {
+    ++vt.foreign;  // a private mode, an intermediate, or more than the model keeps
     return;
   }
   Position& at = vt.cursor;
@@ -117,10 +113,10 @@ void dispatch(VtConsole& vt, std::uint8_t final) {
       at = Position{std::clamp(param(p, 0, 1), 1, kRows), std::clamp(param(p, 1, 1), 1, kCols)};
       return;
     case 'J':
-      if (p.count == 1 && p.params[0] == 2) {
+      if (p.count == 1 && p.values[0] == 2) {
         act_at_cursor(vt);  // whether the pending wrap survives differs
         vt.pending_wrap = false;
-        for (auto& row : vt.screen) row.fill(Cell{0x20, vt.attr});
+        for (auto& row : vt.screen) row.fill(Cell{kSpace, vt.attr});
         return;
       }
       break;
@@ -129,7 +125,7 @@ void dispatch(VtConsole& vt, std::uint8_t final) {
         act_at_cursor(vt);
         vt.pending_wrap = false;
         auto& row = vt.screen[at.row - 1];
-        std::fill(row.begin() + (at.col - 1), row.end(), Cell{0x20, vt.attr});
+        std::fill(row.begin() + (at.col - 1), row.end(), Cell{kSpace, vt.attr});
         return;
       }
       break;
@@ -141,62 +137,40 @@ void dispatch(VtConsole& vt, std::uint8_t final) {
   ++vt.foreign;
 }
 
-void step(VtConsole& vt, std::uint8_t b) {
-  VtParser& p = vt.parser;
-  switch (p.stage) {
-    case VtParser::Stage::ground:
-      if (b == kEsc) {
-        p.stage = VtParser::Stage::escape;
-      } else if (b < 0x20) {
-        control(vt, b);
-      } else if (b == 0x7F) {
-        ++vt.foreign;  // DEL: a terminal ignores it, so it shows no glyph
-      } else {
-        put_glyph(vt, b);
-      }
-      return;
-    case VtParser::Stage::escape:
-      if (b == '[') {
-        p = VtParser{};
-        p.stage = VtParser::Stage::csi;
-        return;
-      }
-      ++vt.foreign;  // a two-byte escape, or ESC before a control: nothing the model knows
-      p.stage = VtParser::Stage::ground;
-      if (b < 0x20) step(vt, b);
-      return;
-    case VtParser::Stage::csi:
-      if (b >= '0' && b <= '9') {
-        if (p.count == 0) p.count = 1;
-        int& v = p.params[p.count - 1];
-        v = std::min(VtParser::kMaxValue, v * 10 + (b - '0'));
-      } else if (b == ';') {
-        if (p.count == 0) p.count = 1;
-        if (p.count == VtParser::kMaxParams) {
-          p.odd = true;
-        } else {
-          ++p.count;
-        }
-      } else if (b >= 0x20 && b <= 0x3F) {
-        p.odd = true;
-      } else if (b >= 0x40 && b <= 0x7E) {
-        p.stage = VtParser::Stage::ground;
-        dispatch(vt, b);
-      } else {
-        // A control inside a sequence: terminals differ on it. ESC begins another.
-        ++vt.foreign;
-        p.stage = b == kEsc ? VtParser::Stage::escape : VtParser::Stage::ground;
-      }
-      return;
-  }
-}
+struct VtListener : TokenListener {
+  explicit VtListener(VtConsole& console) : vt(console) {}
+  void on_token(const Token& token) override { take_token(vt, token); }
+  VtConsole& vt;
+};
 
 bool draws_nothing(std::uint8_t glyph) { return glyph == 0x20 || glyph == 0x00 || glyph == 0xFF; }
 
 }  // namespace
 
+void take_token(VtConsole& vt, const Token& token) {
+  switch (token.kind) {
+    case TokenKind::character:
+      if (token.byte == 0x7F) {
+        ++vt.foreign;  // DEL: a terminal ignores it, so it shows no glyph
+      } else {
+        put_glyph(vt, token.byte);
+      }
+      return;
+    case TokenKind::control:
+      return control(vt, token.byte);
+    case TokenKind::csi:
+      return csi(vt, token.byte, *token.parameters);
+    default:
+      // Two-byte escapes, sequences cut off (terminals differ on a control inside one), a
+      // sequence left open, a '$' inside one.
+      ++vt.foreign;
+      return;
+  }
+}
+
 void feed(VtConsole& vt, std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t b : bytes) step(vt, b);
+  VtListener listener(vt);
+  parse(vt.parser, bytes, listener);
 }
 
 void feed(VtConsole& vt, std::string_view bytes) {

@@ -14,7 +14,9 @@
 // An erase fills cells with a space in the current attribute; on a terminal only the
 // background of a space is seen, which looks_same() says.
 //
-// Anything else (other controls, sequences, parameters) is skipped and counted in `foreign`.
+// The bytes go through the console's parser stage (parser.h), and the model acts on its
+// tokens. Anything else (other controls, sequences, parameters) is skipped and counted in
+// `foreign`.
 #pragma once
 
 #include <cstddef>
@@ -23,18 +25,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/parser.h"
 
 namespace console {
-
-struct VtParser {
-  enum class Stage : std::uint8_t { ground, escape, csi };
-  Stage stage = Stage::ground;
-  static constexpr int kMaxParams = 16;
-  static constexpr int kMaxValue = 9999;
-  int params[kMaxParams] = {};
-  int count = 0;           // parameters so far, the one being read included
-  bool odd = false;        // a private marker, intermediate or too many parameters: not a sequence we know
-};
 
 struct VtConsole {
   Screen screen{};
@@ -43,11 +36,14 @@ struct VtConsole {
   std::uint8_t attr = kDefaultAttribute;
   std::size_t foreign = 0;  // bytes and sequences the model skips
   std::size_t unsure = 0;   // acts whose outcome differs between terminals (see above)
-  VtParser parser;
+  Parser parser;             // a sequence split across feeds
 };
 
 void feed(VtConsole& vt, std::span<const std::uint8_t> bytes);
 void feed(VtConsole& vt, std::string_view bytes);
+
+// The model as a parser's listener: acts on one token.
+void take_token(VtConsole& vt, const Token& token);
 
 // Whether two cells look the same on a screen: the same glyph in the same colours, except that
 // a cell that draws no pixel (space, NUL, FFh) shows only its background.

@@ -7,10 +7,12 @@
 
 #include "art/sauce.h"
 #include "console/console.h"
+#include "console/parser.h"
 #include "console/vt_console.h"
 
 // How the file is formed. The program's output is fed to the DOS console model one step at a
-// time (a character, a control byte, or a whole escape sequence), and each step that changes the
+// time (a token of the console's parser: a character, a control byte, or a whole escape
+// sequence), and each step that changes the
 // screen, the cursor or the colour is sent on to two readers of the file so far: a VT-style
 // terminal, and a DOS-style viewer. The step's own bytes are sent as they stand when they are
 // among those every terminal reads alike and both readers then show what the DOS console shows. Otherwise the
@@ -38,36 +40,36 @@ std::string number(int n) { return std::to_string(n); }
 // Whether a step's bytes may go into the file as they stand: characters, CR, LF, and the CSI
 // sequences a DOS console acts on, with nothing but digits and ';' in their parameters and, in
 // SGR, only the parameters both consoles read alike.
-bool passes_as_is(std::span<const std::uint8_t> step) {
-  if (step.size() == 1) {
-    const std::uint8_t b = step[0];
-    return b == '\r' || b == '\n' || (b >= 0x20 && b != kDel);
+bool passes_as_is(const console::Token& token) {
+  switch (token.kind) {
+    case console::TokenKind::character:
+      return token.byte != kDel;
+    case console::TokenKind::control:
+      return token.byte == '\r' || token.byte == '\n';
+    case console::TokenKind::csi:
+      break;
+    default:
+      return false;
   }
-  if (step.size() < 3 || step[0] != kEsc || step[1] != '[') return false;
-  const std::string_view params(reinterpret_cast<const char*>(step.data()) + 2, step.size() - 3);
-  const char final = static_cast<char>(step.back());
-  if (params.find_first_not_of("0123456789;") != std::string_view::npos) return false;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = std::min(params.find(';', start), params.size());
-    const std::string_view p = params.substr(start, end - start);
-    if (p.size() > 4) return false;
-    const int v = p.empty() ? 0 : std::stoi(std::string(p));
-    if (final == 'm' && !(v == 0 || v == 1 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47))) return false;
-    if (end == params.size()) break;
-    start = end + 1;
-  }
-  switch (final) {
+  const console::CsiParameters& p = *token.parameters;
+  if (p.bad_byte || p.overflow) return false;
+  auto value = [&p](int i) { return p.values[i] == console::CsiParameters::kEmpty ? 0 : p.values[i]; };
+  switch (token.byte) {
     case 'A':
     case 'B':
     case 'C':
     case 'D':
-    case 'm':
-      return true;
+      return p.count <= 1;
     case 'J':
-      return params == "2";
+      return p.count == 1 && value(0) == 2;
     case 'K':
-      return params.empty() || params == "0";
+      return p.count == 0 || (p.count == 1 && value(0) == 0);
+    case 'm':
+      for (int i = 0; i < p.count; ++i) {
+        const int v = value(i);
+        if (!(v == 0 || v == 1 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47))) return false;
+      }
+      return true;
     default:
       return false;
   }
@@ -203,8 +205,9 @@ std::string repaint(const Readers& start, const console::Console& truth, std::si
 }
 
 // The bytes that give both readers the DOS console's state after `step`.
-std::string translate(const Readers& readers, const console::Console& truth, std::span<const std::uint8_t> step,
-                      Position cursor_before, bool scrolled, std::size_t offset) {
+std::string translate(const Readers& readers, const console::Console& truth, const console::Token& token,
+                      std::span<const std::uint8_t> step, Position cursor_before, bool scrolled) {
+  const std::size_t offset = token.offset;
   std::string best;
   bool found = false;
   auto attempt = [&](const std::string& bytes) {
@@ -214,7 +217,7 @@ std::string translate(const Readers& readers, const console::Console& truth, std
     }
   };
   auto then_settle = [&](const std::string& bytes) { return bytes + settle(fed(readers, bytes), truth); };
-  if (passes_as_is(step)) {
+  if (passes_as_is(token)) {
     const std::string own(step.begin(), step.end());
     attempt(own);
     if (found) return best;
@@ -225,7 +228,8 @@ std::string translate(const Readers& readers, const console::Console& truth, std
     // The DOS console scrolls as soon as row 25 column 80 is written; a terminal waits for the
     // next character. Both readers scroll alike on an LF on row 25, and the character then goes
     // to row 24.
-    if (scrolled && step.size() == 1 && cursor_before == Position{console::kRows, console::kCols})
+    if (scrolled && token.kind == console::TokenKind::character &&
+        cursor_before == Position{console::kRows, console::kCols})
       attempt(then_settle(move_to(readers, {console::kRows, 1}) + "\n" +
                           move_to(fed(readers, move_to(readers, {console::kRows, 1}) + "\n"),
                                   {console::kRows - 1, console::kCols}) +
@@ -240,48 +244,62 @@ std::string translate(const Readers& readers, const console::Console& truth, std
   return painted;
 }
 
+// Takes the output token by token: each goes to the DOS console, and what it changes into the file.
+struct Former : console::TokenListener {
+  Former(std::span<const std::uint8_t> bytes, const console::Parser& output_parser, const AnsimationStep& step)
+      : output(bytes), parser(output_parser), on_step(step) {
+    feed(readers, kStart);
+    file = kStart;
+    dos.on_event = [this](const console::Event& event) {
+      changed = true;
+      scrolled |= event.kind == console::EventKind::scrolled;
+    };
+  }
+
+  void on_token(const console::Token& token) override {
+    if (token.kind == console::TokenKind::end_mark) return;  // a '$' inside a sequence, which goes on
+    // The parser has counted the token's last byte; a cut-off sequence ends before the byte that
+    // cut it, which follows as a token of its own.
+    const std::size_t end = token.kind == console::TokenKind::abandoned ? parser.offset - 1 : parser.offset;
+    const Position cursor_before = dos.cursor;
+    const std::uint8_t attr_before = dos.attr;
+    changed = scrolled = false;
+    console::take_token(dos, token);
+    if (changed || dos.attr != attr_before) {
+      const std::string bytes =
+          translate(readers, dos, token, output.subspan(token.offset, end - token.offset), cursor_before, scrolled);
+      feed(readers, bytes);
+      file += bytes;
+    }
+    if (on_step) on_step(end, file.size());
+  }
+
+  std::span<const std::uint8_t> output;
+  const console::Parser& parser;
+  const AnsimationStep& on_step;
+  console::Console dos = console::make_console(console::Profile::lenient);  // as the player shows the run
+  Readers readers;
+  std::string file;
+  bool changed = false, scrolled = false;
+};
+
 }  // namespace
 
 std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
                                           const AnsimationStep& on_step) {
-  std::string file(kStart);
-  Readers readers;
-  feed(readers, kStart);
-  console::Console dos = console::make_console(console::Profile::lenient);
-  bool changed = false, scrolled = false;
-  dos.on_event = [&](const console::Event& event) {
-    changed = true;
-    scrolled |= event.kind == console::EventKind::scrolled;
-  };
-  std::size_t step_start = 0;
-  Position cursor_before = dos.cursor;
-  std::uint8_t attr_before = dos.attr;
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    console::feed(dos, output.subspan(i, 1));
-    if (dos.parser.stage != console::Parser::Stage::ground) continue;
-    if (changed || dos.attr != attr_before) {
-      const std::string bytes =
-          translate(readers, dos, output.subspan(step_start, i + 1 - step_start), cursor_before, scrolled, step_start);
-      feed(readers, bytes);
-      file += bytes;
-    }
-    if (on_step) on_step(i + 1, file.size());
-    step_start = i + 1;
-    changed = scrolled = false;
-    cursor_before = dos.cursor;
-    attr_before = dos.attr;
-  }
-  // An unfinished sequence at the end changes nothing on the DOS console.
-  if (on_step && step_start < output.size()) on_step(output.size(), file.size());
+  console::Parser parser;
+  Former former(output, parser, on_step);
+  console::parse(parser, output, former);
+  console::finish(parser, former);  // an unfinished sequence at the end changes nothing
 
-  sauce.file_size = static_cast<std::uint32_t>(file.size());
+  sauce.file_size = static_cast<std::uint32_t>(former.file.size());
   sauce.data_type = 1;  // character art
   sauce.file_type = 1;  // ANSi
   sauce.tinfo1 = console::kCols;
   sauce.tinfo2 = console::kRows;
   sauce.flags = 0;
   sauce.font = "IBM VGA";
-  std::vector<std::uint8_t> bytes(file.begin(), file.end());
+  std::vector<std::uint8_t> bytes(former.file.begin(), former.file.end());
   const std::vector<std::uint8_t> trailer = art::sauce_trailer(sauce);
   bytes.insert(bytes.end(), trailer.begin(), trailer.end());
   return bytes;

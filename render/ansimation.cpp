@@ -28,7 +28,6 @@ using console::Cell;
 using console::Position;
 using console::VtConsole;
 
-constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kDel = 0x7F;
 
 // A start every terminal takes alike: default colours, a clear screen, the cursor home: the

@@ -203,7 +203,7 @@ TEST(Ansimation, TheIntroShowsTheSameAtEveryStepAndCarriesSauce) {
   for (const art::PictureCell& cell : picture.cells) {
     EXPECT_EQ(cell.row, 2);
     const console::Cell want = dos.screen[cell.row - 1][cell.col - 1];
-    EXPECT_EQ(console::Cell(cell.glyph, cell.attr), want) << cell.row << "," << cell.col;
+    EXPECT_EQ((console::Cell{cell.glyph, cell.attr}), want) << cell.row << "," << cell.col;
     shown += want.glyph != ' ';
   }
   EXPECT_GT(shown, 20u);

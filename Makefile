@@ -2,26 +2,39 @@
 BUILD      ?= build
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# CMAKE_ARGS apply when $(BUILD) is first configured; `make clean` to change them.
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure play test bench gif dosbox install clean
+.PHONY: all play test tested bench gif dosbox install clean
 
-all: configure
+CACHE     := $(BUILD)/CMakeCache.txt
+DEPS_PLAY := $(BUILD)/.deps-play
+DEPS_TEST := $(BUILD)/.deps-test
+
+# A full configure runs only when $(BUILD) has no cache; after that `cmake --build` reruns CMake
+# by itself when a CMakeLists.txt changes. `make` and `make play` leave the tests and benchmarks
+# out, so that they need no test tools; the targets that need them switch them on once.
+all: $(DEPS_PLAY)
+	@test -f $(CACHE) || cmake -S . -B $(BUILD) -DANSINTRO_TESTS=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-deps:
-	@scripts/install-deps.sh
+tested: $(DEPS_TEST)
+	@grep -qs '^ANSINTRO_BENCH:BOOL=ON' $(CACHE) || \
+	  cmake -S . -B $(BUILD) -DANSINTRO_TESTS=ON -DANSINTRO_BENCH=ON $(CMAKE_ARGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 
-configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+# The package check runs once for each group, and again only when the script changes.
+$(DEPS_PLAY) $(DEPS_TEST): $(BUILD)/.deps-%: scripts/install-deps.sh
+	@scripts/install-deps.sh $*
+	@mkdir -p $(BUILD) && touch $@
 
 play: all
 	$(BUILD)/ansintro play $(BUILD)/INTRO.EXE
 
-test: all
+test: tested
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: all
+bench: tested
 	cmake --build $(BUILD) --target bench
 
 # The animated GIF at the top of README.md: the whole run, looping, the credit held a while.
@@ -31,7 +44,7 @@ gif: all
 
 # INTRO.EXE in a real DOS, in a window. DOSBox's console writes the whole INT 21h/09h string
 # in one step of no emulated time, so the animation itself never shows there.
-dosbox: all
+dosbox: $(DEPS_TEST) all
 	@echo "make dosbox: DOSBox runs INTRO.EXE from drive C: ($(BUILD))."
 	@echo "  You will see the screen darken (the palette fade takes emulated time), then"
 	@echo "  at once the closing credit with the DOS prompt below it. DOSBox 0.74 writes"

@@ -14,6 +14,7 @@ enum Kind : std::uint8_t {
   kHalt,
   kEscape,     // 8087
   kModrm,      // valid only for the ModRM reg fields in kAllowedRegs
+  kAam,        // divides AL by its immediate byte
 };
 
 struct Entry {
@@ -37,6 +38,7 @@ constexpr std::array<Entry, 256> make_table() {
   t[0xC6] = t[0xC7] = {kModrm, 0x01};  // MOV r/m, imm
   t[0xC8] = t[0xC9] = {kBad};      // ENTER, LEAVE
   for (int op = 0xD0; op <= 0xD3; ++op) t[op] = {kModrm, 0xBF};  // shifts; /6 undefined
+  t[0xD4] = {kAam};
   t[0xD6] = {kBad};                // undocumented
   for (int op = 0xD8; op <= 0xDF; ++op) t[op] = {kEscape};
   t[0xF1] = {kBad};
@@ -75,6 +77,8 @@ Check check_instruction(std::span<const std::uint8_t> memory, std::uint16_t cs, 
       bool ok = ((e.allowed_regs >> reg) & 1) && (e.register_form_ok || !register_form);
       return {ok ? Verdict::ok : Verdict::not_8086, op, modrm};
     }
+    case kAam:  // the byte after the opcode is the divisor
+      return {modrm == 0 ? Verdict::divide_error : Verdict::ok, op, modrm};
     default: return {Verdict::not_8086, op, modrm};
   }
 }
@@ -86,6 +90,7 @@ std::string describe(const Check& check) {
     case Verdict::ok: return std::string("opcode ") + hex;
     case Verdict::halt: return "HLT";
     case Verdict::coprocessor: return std::string("8087 coprocessor instruction (opcode ") + hex + ")";
+    case Verdict::divide_error: return "AAM with a divisor of 0";
     case Verdict::not_8086: break;
   }
   return std::string("instruction not on the 8086 (opcode ") + hex + ")";

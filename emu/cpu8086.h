@@ -12,7 +12,8 @@ enum class Verdict : std::uint8_t {
   ok,
   halt,        // HLT: the 8086 would wait for an interrupt that never comes
   not_8086,    // an opcode introduced with the 80186 or later, or undefined on the 8086
-  coprocessor  // an 8087 escape; there is no coprocessor
+  coprocessor,  // an 8087 escape; there is no coprocessor
+  divide_error  // AAM 0: the 8086 raises interrupt 0 (libx86emu would divide by zero itself)
 };
 
 struct Check {

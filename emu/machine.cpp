@@ -112,13 +112,17 @@ const char* fault_name(std::uint8_t number) {
   }
 }
 
+std::string fault_message(std::uint8_t number) {
+  return std::string("CPU fault: ") + fault_name(number) + " (interrupt " + hex(number, 2) + "h)";
+}
+
 // Runs before the interrupt table would be used; returning 1 means handled.
 int interrupt(x86emu_t* cpu, u8 number, unsigned type) {
   Machine::Impl& m = impl_of(cpu);
   // An INT instruction arrives as exactly INTR_TYPE_SOFT; CPU exceptions carry another type or
   // extra mode bits (a divide error comes as INTR_TYPE_SOFT | INTR_MODE_RESTART).
   if (type != INTR_TYPE_SOFT) {
-    m.stop_here(std::string("CPU fault: ") + fault_name(number) + " (interrupt " + hex(number, 2) + "h)");
+    m.stop_here(fault_message(number));
     return 1;
   }
   serve_interrupt(m, number);
@@ -135,7 +139,9 @@ int code_check(x86emu_t* cpu) {
     begin_instruction(m, check);
     return 0;
   }
-  m.stop(describe(check), cpu->x86.R_CS, cpu->x86.R_IP);
+  // AAM 0 faults as a divide would; libx86emu would divide by zero on the host instead.
+  const bool fault = check.verdict == Verdict::divide_error;
+  m.stop(fault ? fault_message(0) : describe(check), cpu->x86.R_CS, cpu->x86.R_IP);
   return 1;
 }
 

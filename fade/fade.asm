@@ -6,7 +6,7 @@ DAC_ENTRIES      equ 256       ; entries per pass, visited from 255 down to 0
 FADE_DELAY_COUNT equ 4000      ; iterations of the empty countdown after each pass
 
 DAC_READ_INDEX   equ 03C7h     ; entry number to read next
-DAC_WRITE_INDEX  equ 03C8h     ; entry number to write next
+DAC_WRITE_INDEX  equ 03C8h     ; entry number to write next; DAC_DATA - 1, so DX steps by one
 DAC_DATA         equ 03C9h     ; red, green, blue in three successive accesses
 
 ; darken REG8: subtracts 1 from a colour component unless it is already 0.
@@ -41,10 +41,10 @@ fade_palette:
         darken  ch
         darken  ah
 
-        mov     dx, DAC_WRITE_INDEX     ; select the same entry for writing
-        mov     al, bl
+        dec     dx                      ; DX = DAC_WRITE_INDEX: select the same entry
+        mov     al, bl                  ; for writing
         out     dx, al
-        mov     dx, DAC_DATA
+        inc     dx                      ; DX = DAC_DATA
         mov     al, cl
         out     dx, al
         mov     al, ch

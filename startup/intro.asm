@@ -1,16 +1,19 @@
 ; INTRO.EXE: fades the VGA palette to black, sets 80x25 colour text mode, hands the screen
 ; stream to DOS for standard output and exits with return code 0.
 ;
-; Assembled with nasm -f bin; this file writes the MZ header itself. The image after the header
-; is, in this order: the code segment, the stack segment and the data segment holding the
-; stream. The data segment comes last so that a longer stream changes only the header's two
-; file-size fields; nothing else in the file depends on the stream's length.
+; Assembled with nasm -f bin; this file writes the MZ header itself. The file after the header
+; holds the code segment and then the data segment with the stream, nothing else: the stack
+; takes no room in the file. It lies past the data segment's full 64 KiB, and the header's
+; minimum allocation asks DOS for the memory up to its top. The data segment comes last so
+; that a longer stream changes only the header's file-size and allocation fields; nothing
+; else in the file depends on the stream's length.
 
         cpu     8086
 
 HEADER_PARAGRAPHS equ 2         ; 28 bytes of header fields and one relocation, padded
 STACK_SIZE        equ 512       ; bytes; room for the BIOS and DOS calls and whatever hooks them
 PARAGRAPH         equ 16
+SEGMENT_PARAGRAPHS equ 1000h    ; 64 KiB: the most the stream and its end mark may fill
 PAGE_SIZE         equ 512       ; the MZ header counts the file in 512-byte pages
 
 VIDEO_SERVICE     equ 10h
@@ -19,13 +22,17 @@ DOS_SERVICE       equ 21h
 DISPLAY_STRING    equ 09h       ; AH = 09h write DS:DX up to the end mark to standard output
 EXIT_OK           equ 4C00h     ; AH = 4Ch terminate, AL = 00h return code
 
-; Sizes of the parts; each is a whole number of paragraphs except the data segment.
-code_size         equ code_end - code_start
-data_size         equ data_end - data_start
-code_paragraphs   equ code_size / PARAGRAPH
-stack_paragraph   equ code_paragraphs                         ; relative to the load segment
-data_paragraph    equ code_paragraphs + STACK_SIZE / PARAGRAPH
-file_size         equ HEADER_PARAGRAPHS * PARAGRAPH + code_size + STACK_SIZE + data_size
+; Where the parts lie, in paragraphs from the load segment. The code is padded to a whole
+; paragraph so that the stream starts at offset 0 of its own segment.
+code_paragraphs   equ (code_end - code_start) / PARAGRAPH
+data_paragraph    equ code_paragraphs
+stack_paragraph   equ data_paragraph + SEGMENT_PARAGRAPHS
+memory_paragraphs equ stack_paragraph + STACK_SIZE / PARAGRAPH   ; all the program needs
+
+; DOS rounds the load module up to whole paragraphs and adds the minimum allocation.
+image_size        equ code_end - code_start + data_end - data_start
+image_paragraphs  equ (image_size + PARAGRAPH - 1) / PARAGRAPH
+file_size         equ HEADER_PARAGRAPHS * PARAGRAPH + image_size
 
 ;----------------------------------------------------------------------------------------------
 section mzheader start=0 vstart=0
@@ -35,7 +42,7 @@ mz_header:
         dw      (file_size + PAGE_SIZE - 1) / PAGE_SIZE ; pages in the file
         dw      1                                       ; relocation entries
         dw      HEADER_PARAGRAPHS
-        dw      0                                       ; extra paragraphs needed
+        dw      memory_paragraphs - image_paragraphs    ; extra paragraphs needed: the stack
         dw      0FFFFh                                  ; extra paragraphs wanted
         dw      stack_paragraph                         ; SS, relative to the load segment
         dw      STACK_SIZE                              ; SP
@@ -76,11 +83,7 @@ data_segment_fixup equ $ - 2
 code_end:
 
 ;----------------------------------------------------------------------------------------------
-section stack follows=code vstart=0 align=16
-        times   STACK_SIZE db 0
-
-;----------------------------------------------------------------------------------------------
-section data follows=stack vstart=0 align=16
+section data follows=code vstart=0 align=16
 data_start:
 %include "stream/stream.asm"
 data_end:

@@ -1,6 +1,7 @@
 #include "stream/executable.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace stream {
@@ -10,7 +11,11 @@ namespace {
 // data segment is the last thing in the image.
 constexpr std::size_t kLastPageBytesField = 2;
 constexpr std::size_t kPageCountField = 4;
+constexpr std::size_t kHeaderParagraphsField = 8;
+constexpr std::size_t kMinimumAllocationField = 10;  // paragraphs needed beyond the image
+constexpr std::array kSizeFields = {kLastPageBytesField, kPageCountField, kMinimumAllocationField};
 constexpr std::size_t kPageSize = 512;
+constexpr std::size_t kParagraph = 16;
 
 void put_word(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t value) {
   bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -21,15 +26,26 @@ std::size_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
   return bytes[at] | (static_cast<std::size_t>(bytes[at + 1]) << 8);
 }
 
-void set_file_size(std::vector<std::uint8_t>& exe) {
-  put_word(exe, kLastPageBytesField, exe.size() % kPageSize);
-  put_word(exe, kPageCountField, (exe.size() + kPageSize - 1) / kPageSize);
-}
-
-// The template without its end mark: header, code, stack, and the data segment's start.
+// The template without its end mark: header, code, and the data segment's start.
 std::span<const std::uint8_t> program_part() {
   auto t = program_template();
   return t.first(t.size() - 1);
+}
+
+// The load module (the file after the header) in whole paragraphs, as DOS rounds it.
+std::size_t image_paragraphs(std::size_t file_size) {
+  const std::size_t header = word_at(program_template(), kHeaderParagraphsField) * kParagraph;
+  return (file_size - header + kParagraph - 1) / kParagraph;
+}
+
+// The size fields' values for a file of file_size bytes: its length in pages, and the memory
+// DOS must add to the image. The program needs the same memory whatever the stream (code, the
+// data segment's full 64 KiB and the stack past it), as the template's header says.
+std::array<std::size_t, kSizeFields.size()> size_fields(std::size_t file_size) {
+  const auto t = program_template();
+  const std::size_t memory = image_paragraphs(t.size()) + word_at(t, kMinimumAllocationField);
+  return {file_size % kPageSize, (file_size + kPageSize - 1) / kPageSize,
+          memory - image_paragraphs(file_size)};
 }
 
 }  // namespace
@@ -51,7 +67,8 @@ std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream) 
   std::vector<std::uint8_t> exe(program.begin(), program.end());
   exe.insert(exe.end(), stream.begin(), stream.end());
   exe.push_back(kEndMark);
-  set_file_size(exe);
+  const auto values = size_fields(exe.size());
+  for (std::size_t i = 0; i < kSizeFields.size(); ++i) put_word(exe, kSizeFields[i], values[i]);
   return exe;
 }
 
@@ -62,20 +79,22 @@ std::vector<std::uint8_t> stream_of_executable(std::span<const std::uint8_t> exe
                           " bytes, shorter than the program itself (" +
                           std::to_string(program.size() + 1) + " bytes)");
   }
-  // Everything but the two size fields must be the template's.
-  auto differs = [&](std::size_t from, std::size_t to) {
-    return !std::equal(program.begin() + static_cast<std::ptrdiff_t>(from),
-                       program.begin() + static_cast<std::ptrdiff_t>(to),
-                       exe.begin() + static_cast<std::ptrdiff_t>(from));
-  };
-  if (differs(0, kLastPageBytesField) || differs(kPageCountField + 2, program.size())) {
-    throw ExecutableError("the file is not INTRO.EXE as ansintro builds it: its program part "
-                          "differs from this version's program");
+  // Everything but the size fields must be the template's.
+  for (std::size_t at = 0; at < program.size(); ++at) {
+    const bool size_field = std::any_of(kSizeFields.begin(), kSizeFields.end(), [at](std::size_t f) {
+      return at == f || at == f + 1;
+    });
+    if (!size_field && exe[at] != program[at]) {
+      throw ExecutableError("the file is not INTRO.EXE as ansintro builds it: its program part "
+                            "differs from this version's program");
+    }
   }
-  if (word_at(exe, kLastPageBytesField) != exe.size() % kPageSize ||
-      word_at(exe, kPageCountField) != (exe.size() + kPageSize - 1) / kPageSize) {
-    throw ExecutableError("the MZ header's file size does not match the file's length of " +
-                          std::to_string(exe.size()) + " bytes");
+  const auto values = size_fields(exe.size());
+  for (std::size_t i = 0; i < kSizeFields.size(); ++i) {
+    if (word_at(exe, kSizeFields[i]) != values[i]) {
+      throw ExecutableError("the MZ header's file size or memory does not match the file's "
+                            "length of " + std::to_string(exe.size()) + " bytes");
+    }
   }
   if (exe.back() != kEndMark) {
     throw ExecutableError("the file does not end with the end mark 24h");

@@ -1,4 +1,5 @@
-// INTRO.EXE = the assembled program (MZ header, start-up code, fade) + the stream + end mark.
+// INTRO.EXE = the assembled program (MZ header, start-up code, fade) + the stream + end mark;
+// the stack is memory past the stream's segment, asked for in the header, not bytes in the file.
 // The program is assembled once by NASM with an empty stream and compiled into ansintro, so
 // `ansintro build` needs no assembler at run time.
 #pragma once

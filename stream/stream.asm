@@ -4,9 +4,7 @@
 
 END_MARK equ '$'
 
-stream_start:
 %ifdef STREAM_FILE
         incbin  STREAM_FILE
 %endif
-stream_end:
         db      END_MARK

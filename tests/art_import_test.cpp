@@ -2,6 +2,7 @@
 // read. Whether a picture suits its scene is tests/picture_rules_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GuardCase{"runaway", "instruction budget of 200000", "0110:0000"},
                     GuardCase{"halt", "HLT", "0110:0001"},
                     GuardCase{"divide_error", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"aam_zero", "CPU fault: divide error (interrupt 00h)", "0110:0003"},
                     GuardCase{"unserved_port", "read from port 060h", "0110:0000"},
                     GuardCase{"word_port", "word read from port 3C9h", "0110:0003"}),
     [](const auto& p) { return std::string(p.param.fixture); });

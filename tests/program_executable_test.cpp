@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "emu/mz.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
 
@@ -32,6 +33,20 @@ TEST(Executable, TemplateIsAnMzFileEndingInTheEndMark) {
   std::vector<std::uint8_t> bytes(t.begin(), t.end());
   EXPECT_EQ(word_at(bytes, 2), t.size() % 512);
   EXPECT_EQ(word_at(bytes, 4), (t.size() + 511) / 512);
+  // The file holds no stack and no padding beyond the code's last paragraph.
+  EXPECT_LT(t.size() - 1, 160u);
+}
+
+// DOS gives the program the memory the header asks for; the stack must lie in it, past the
+// data segment's full 64 KiB, whatever the stream's length.
+void expect_stack_past_the_data_segment(const std::vector<std::uint8_t>& exe) {
+  const auto mz = emu::parse_mz(exe, "INTRO.EXE");
+  const std::size_t program = stream::program_template().size() - 1;
+  const std::size_t data_paragraph = (program - word_at(exe, 8) * 16) / 16;
+  const std::size_t given = ((mz.image.size() + 15) / 16 + mz.min_extra_paragraphs) * 16;
+  EXPECT_GE(mz.ss, data_paragraph + 0x1000);
+  EXPECT_GE(mz.sp, 256u);
+  EXPECT_LE(mz.ss * 16 + mz.sp, given);
 }
 
 // Sizes around the 512-byte page boundary and the largest stream that fits the segment.
@@ -50,6 +65,7 @@ TEST(Executable, HeaderSizeFieldsAndStreamRoundTrip) {
     EXPECT_EQ(word_at(exe, 2), exe.size() % 512);
     EXPECT_EQ(word_at(exe, 4), (exe.size() + 511) / 512);
     EXPECT_EQ(stream::stream_of_executable(exe), s);
+    expect_stack_past_the_data_segment(exe);
   }
 }
 
@@ -76,9 +92,11 @@ TEST(Executable, StreamOfRejectsOtherFiles) {
   auto wrong_size = good;
   wrong_size.push_back('x');
   auto no_mark = good;
-  no_mark.back() = 'x';
+  no_mark[good.size() - 1] = 'x';
+  auto less_memory = good;
+  less_memory[10] ^= 1;  // the minimum allocation
   auto truncated = std::vector<std::uint8_t>(good.begin(), good.begin() + 20);
-  for (const auto& exe : {tampered_code, wrong_size, no_mark, truncated}) {
+  for (const auto& exe : {tampered_code, wrong_size, no_mark, less_memory, truncated}) {
     EXPECT_THROW(stream::stream_of_executable(exe), stream::ExecutableError);
   }
 }

@@ -28,9 +28,14 @@ struct BuildOptions {
   std::string board_path;
   std::uint32_t seed = stream::kDefaultSeed;
   std::string stream_path;
-  std::string save_stream_path;
+  std::optional<std::string> save_stream_path;
   std::string output_path = "INTRO.EXE";
+  bool strict = false;
 };
+
+// A ready stream that breaks a rule is the user's own to build; these many of the rules it
+// breaks are said, the rest counted.
+constexpr std::size_t kShownStreamRules = 5;
 
 // A picture from its file, or the built-in one when no file is named.
 art::Picture load_picture(const std::string& path, std::span<const std::uint8_t> builtin,
@@ -77,6 +82,21 @@ std::vector<std::uint8_t> link(const Formed& formed, const BuildOptions& o) {
   }
 }
 
+// A ready stream is checked on the strict console as a formed one is: each broken rule is a
+// warning (or, with --strict, the reason nothing is built).
+void check_ready_stream(const std::vector<std::uint8_t>& stream, const BuildOptions& o) {
+  const console::CheckReport report = console::check_stream(stream, kShownStreamRules);
+  if (report.clean()) return;
+  const std::string kind = o.strict ? "" : "warning: ";
+  for (const console::Violation& v : report.violations)
+    say("build", kind + io::describe({o.stream_path}, "offset " + std::to_string(v.offset) + ": " + v.rule));
+  std::string summary = "the stream breaks " + std::to_string(report.violation_count) +
+                        (report.violation_count == 1 ? " rule" : " rules") + " of the strict console";
+  if (report.violation_count > report.violations.size()) summary += " (`ansintro check` lists them all)";
+  if (o.strict) throw io::broken_rule({o.stream_path}, summary + "; --strict builds only a stream that keeps them");
+  say("build", kind + io::describe({o.stream_path}, summary + "; building it as it is (--strict refuses)"));
+}
+
 int run_build(const BuildOptions& o) {
   Formed formed;
   if (!o.stream_path.empty()) {
@@ -85,14 +105,23 @@ int run_build(const BuildOptions& o) {
     formed = form_stream(o);
   }
   const std::vector<std::uint8_t> exe = link(formed, o);
+  if (!o.stream_path.empty()) check_ready_stream(formed.stream, o);
 
-  // Both files are written in full before either takes its name: a build that fails to write
-  // one of them leaves neither (a staged file not committed is removed).
-  std::optional<StagedFile> staged_stream;
-  if (!o.save_stream_path.empty()) staged_stream.emplace(o.save_stream_path, formed.stream);
-  StagedFile staged_exe(o.output_path, exe);
-  if (staged_stream) staged_stream->commit();
-  staged_exe.commit();
+  // Every output is placed before any is written, and both are written in full before either
+  // takes its name: a build that fails leaves neither (an output not committed is removed).
+  std::vector<NamedFile> outputs = {{"-o", o.output_path}};
+  if (o.save_stream_path) outputs.push_back({"--save-stream", *o.save_stream_path});
+  std::vector<OutputPlan> plans = plan_outputs(
+      {{"--logo", o.logo_path}, {"--board", o.board_path}, {"--stream", o.stream_path}}, outputs);
+  OutputFile exe_file(std::move(plans[0]));
+  exe_file.write(exe);
+  std::optional<OutputFile> stream_file;
+  if (o.save_stream_path) {
+    stream_file.emplace(std::move(plans[1]));
+    stream_file->write(formed.stream);
+  }
+  if (stream_file) stream_file->commit();
+  exe_file.commit();
 
   say("build", o.output_path + ": " + io::grouped(exe.size()) + " bytes, stream " + io::grouped(formed.stream.size()) +
                    " of at most " + io::grouped(stream::kMaxStreamBytes) + " bytes");
@@ -120,7 +149,7 @@ void add_build_command(CLI::App& app, int& exit_code) {
   auto* seed = cmd->add_option("--seed", options->seed,
                                "Seed of the scene 2 dissolve orders (default " +
                                    std::to_string(stream::kDefaultSeed) + ")");
-  cmd->add_option("--stream", options->stream_path,
+  auto* ready_stream = cmd->add_option("--stream", options->stream_path,
                   "Build from this ready stream file instead of pictures (no 24h byte, at most "
                   "65,535 bytes)")
       ->excludes(logo)
@@ -130,10 +159,15 @@ void add_build_command(CLI::App& app, int& exit_code) {
                   "Also write the stream on its own to this file");
   cmd->add_option("-o,--output", options->output_path,
                   "The executable to write (default INTRO.EXE)");
+  cmd->add_flag("--strict", options->strict,
+                "With --stream: refuse a stream that breaks a rule of the strict console (without "
+                "it, the first rules broken are warnings and the stream is built as it is)")
+      ->needs(ready_stream);
   cmd->footer(
       "The same pictures and seed give the same bytes on every machine. A summary goes to "
       "standard error.\nExit codes: 0 built; 1 a picture or the stream breaks a rule (nothing "
-      "is written); 2 a file cannot be read or written.");
+      "is written; a --stream only the link's own rules, or with --strict any); 2 a file cannot be read or written, or an output is an input or another output.\n" +
+      std::string(kOutputFilesHelp));
   cmd->callback([options, &exit_code] { exit_code = run_build(*options); });
 }
 

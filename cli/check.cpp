@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "console/check.h"
 #include "io/error.h"
+#include "io/printable.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
 
@@ -42,8 +43,9 @@ int run_check(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) throw io::file_problem(path, "is a folder, not a file");
   std::vector<std::uint8_t> bytes = io::read_file(path);
+  const std::string shown = io::printable(path);  // the name as the findings print it
   if (bytes.empty()) {
-    std::cout << path << ": the file is empty, so it holds no stream\n";
+    std::cout << shown << ": the file is empty, so it holds no stream\n";
     return kExitRuleBroken;
   }
   std::string what = "stream";
@@ -52,23 +54,23 @@ int run_check(const std::string& path) {
       bytes = stream::stream_of_executable(bytes);
     } catch (const stream::ExecutableError& e) {
       // A finding of the check, said with the others on standard output.
-      std::cout << path << ": an MZ executable, but not one that holds a stream: " << e.what() << '\n';
+      std::cout << shown << ": an MZ executable, but not one that holds a stream: " << e.what() << '\n';
       return kExitRuleBroken;
     }
     what = "stream inside the executable";
   }
   const console::CheckReport report = console::check_stream(bytes, kShownViolations);
   for (const console::Violation& v : report.violations) {
-    std::cout << path << ": offset " << v.offset << ": " << v.rule << '\n';
+    std::cout << shown << ": offset " << v.offset << ": " << v.rule << '\n';
   }
   if (report.violation_count > report.violations.size()) {
-    std::cout << path << ": ... and " << report.violation_count - report.violations.size()
+    std::cout << shown << ": ... and " << report.violation_count - report.violations.size()
               << " more (" << report.violation_count << " in all)\n";
   }
   if (report.clean()) {
-    std::cout << path << ": the " << what << " keeps every rule\n";
+    std::cout << shown << ": the " << what << " keeps every rule\n";
   } else {
-    std::cout << path << ": the " << what << " breaks " << report.violation_count
+    std::cout << shown << ": the " << what << " breaks " << report.violation_count
               << (report.violation_count == 1 ? " rule\n" : " rules\n");
   }
   print_figures(std::cout, report.figures);

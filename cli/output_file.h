@@ -1,36 +1,79 @@
-// Writing an output file so that a failed write leaves nothing behind: the bytes go to a
-// temporary file in the target's folder, which is renamed to the target only when complete.
+// Where every output file of every subcommand goes, and how it gets there. A regular file (or
+// a missing one) is written under a temporary name in its folder and renamed into place only
+// when complete, so a failed command leaves nothing behind; a symlink is followed and its
+// target replaced in the target's own folder; a character device or a FIFO (/dev/null,
+// /dev/stdout, a named pipe) is written straight through, never replaced; and nothing is
+// created or replaced in /dev, /proc or /sys. An existing file keeps its mode; a new one gets
+// 0666 less the umask. Temporary files are removed on the signals that would end the process.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace cli {
 
-// A file written in full under a temporary name, not yet given its path. Unless commit()
-// succeeds, the temporary file is removed when this is destroyed.
-class StagedFile {
- public:
-  // Writes `bytes` to a temporary file in path's folder. A path that names a folder is
-  // refused here, so that commit() fails only on the rarest faults. Throws io::Error (exit 2)
-  // naming `path`; no file is left then.
-  StagedFile(std::string path, std::span<const std::uint8_t> bytes);
-  ~StagedFile();
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
+// What every subcommand's help says of its output files.
+inline constexpr const char* kOutputFilesHelp =
+    "Outputs: a file is written whole, then renamed into place keeping an existing file's mode; a "
+    "symlink's target is replaced; a device or FIFO (/dev/stdout, /dev/null) is written straight "
+    "through; nothing new is made in /dev; an output may not be an input or another output.";
 
-  // Renames the temporary file to the path. Throws io::Error naming the path (and removes
-  // the temporary file) when it cannot.
+// A file a subcommand reads or writes, with the option that names it ("-o", "--logo", "EXE"),
+// for messages.
+struct NamedFile {
+  std::string option;
+  std::string path;
+};
+
+// An output, placed: checked before any byte is written.
+struct OutputPlan {
+  std::string option;      // "-o", "--save-stream", "--trace"
+  std::string path;        // as given, for messages
+  std::string target;      // the file replaced: `path` with every symlink followed
+  bool straight_through;   // written in place (a device, a FIFO, anything in /dev): never renamed
+  mode_t mode;             // the mode a replaced or new file gets
+};
+
+// Checks that each output can be placed (a name, an existing folder that we may write, not a
+// folder itself, not a new file in /dev), and that no output is an input or another output
+// (the same file by any spelling or hard link). Throws io::Error (exit 2) naming the file.
+std::vector<OutputPlan> plan_outputs(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
+
+// One output being written. Unless commit() succeeds, the temporary file is removed when this
+// is destroyed (a device or FIFO keeps what was written to it).
+class OutputFile {
+ public:
+  explicit OutputFile(OutputPlan plan);  // opens; throws io::Error (exit 2) naming the path
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Buffered; throws io::Error (exit 2) naming the path when a write fails.
+  void write(std::span<const std::uint8_t> bytes);
+  void write(std::string_view text);
+
+  // Writes what is buffered, gives the file its mode, closes it (each checked) and renames it
+  // into place. Throws io::Error naming the path when any of that fails.
   void commit();
 
  private:
-  std::string path_;
-  std::string temp_path_;
+  void flush();
+  void fail(int error);
+
+  OutputPlan plan_;
+  std::string temp_path_;  // empty when written straight through
+  int fd_ = -1;
+  int cleanup_slot_ = -1;
+  std::vector<std::uint8_t> buffer_;
   bool committed_ = false;
 };
 
-// A StagedFile committed at once.
-void write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// One output written whole: placed (against `inputs` too), written and committed.
+void write_output(const NamedFile& output, const std::vector<NamedFile>& inputs, std::span<const std::uint8_t> bytes);
 
 }  // namespace cli

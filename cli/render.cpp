@@ -1,7 +1,6 @@
 // ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, an
 // asciicast of what the terminal player draws, or an ANSI art file of its screen stream.
-#include <unistd.h>
-
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -39,16 +38,6 @@ std::optional<OutputKind> kind_of(const std::string& path) {
   if (extension == ".cast") return OutputKind::cast;
   if (extension == ".ans") return OutputKind::ans;
   return std::nullopt;
-}
-
-// Said before the run is emulated, so that a typing mistake costs no time.
-void check_folder(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code error;
-  const auto cannot_write = [&](const std::string& why) { return io::file_problem(path, "cannot write: " + why); };
-  if (!std::filesystem::is_directory(folder, error)) throw cannot_write("the folder " + folder.string() + " does not exist");
-  if (access(folder.c_str(), W_OK) != 0) throw cannot_write("the folder " + folder.string() + " is not writable");
 }
 
 struct RenderFlags {
@@ -122,21 +111,30 @@ std::vector<std::uint8_t> picture_of(const timeline::Recording& recording, Outpu
 
 int run_render(const RenderFlags& flags) {
   const OutputKind kind = output_kind(flags);
-  check_folder(flags.output);
+  // Placed before the run is emulated, so that a typing mistake costs no time.
+  OutputPlan plan = std::move(plan_outputs({{"EXE", flags.exe}}, {{"-o", flags.output}}).front());
   const timeline::ClockOptions clock = clock_of(flags.clock);
 
   const timeline::Recording recording = timeline::record(
       io::read_file(flags.exe), flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
   if ((kind == OutputKind::gif || kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
     std::ostringstream problem;
-    problem << "the run lasts " << recording.duration() << " seconds at these speeds; a .gif or .cast covers at most "
+    // A CPU model slow enough (--ips 1e-320) makes the fade's time overflow to infinity.
+    if (std::isfinite(recording.duration())) {
+      problem << "the run lasts " << recording.duration() << " seconds";
+    } else {
+      problem << "the run lasts more seconds than can be counted";
+    }
+    problem << " at these speeds; a .gif or .cast covers at most "
             << kMaxMovieSeconds << " (a day)";
     throw io::file_problem(flags.output, problem.str());
   }
   const std::vector<std::uint8_t> bytes = kind == OutputKind::cast  ? cast_of(recording, flags)
                                           : kind == OutputKind::ans ? ansimation_of(recording, flags)
                                                                     : picture_of(recording, kind, flags);
-  write_file_atomically(flags.output, bytes);
+  OutputFile file(std::move(plan));
+  file.write(bytes);
+  file.commit();
   return kExitOk;
 }
 
@@ -163,8 +161,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
   cmd->footer(
       "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
       "colours from the emulated DAC at each moment. A .ans holds the screen stream for VT-style terminals and BBS "
-      "clients, with the SAUCE of the built-in pictures.\nExit codes: 0 written; 2 the executable cannot be read or run, or the file cannot be written "
-      "(nothing is left behind).");
+      "clients, with the SAUCE of the built-in pictures.\nExit codes: 0 written; 2 the executable cannot be read or run, "
+      "or the file cannot be written (nothing is left behind).\n" + std::string(kOutputFilesHelp));
   cmd->callback([flags, &exit_code] { exit_code = run_render(*flags); });
 }
 

@@ -5,13 +5,15 @@
 #include <new>
 
 #include "io/error.h"
+#include "io/printable.h"
 
 namespace cli {
 
 std::string prefixed(std::string_view command, std::string_view text) {
   std::string line = "ansintro";
   if (!command.empty()) line.append(" ").append(command);
-  return line.append(": ").append(text);
+  // The text may hold file names from the command line: their control bytes are shown escaped.
+  return line.append(": ").append(io::printable(text));
 }
 
 void say(std::string_view command, std::string_view text) { std::cerr << prefixed(command, text) << '\n'; }

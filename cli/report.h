@@ -8,7 +8,8 @@
 
 namespace cli {
 
-// "ansintro COMMAND: text"; "ansintro: text" when no subcommand is known.
+// "ansintro COMMAND: text"; "ansintro: text" when no subcommand is known. Control bytes in
+// the text are shown escaped (io::printable), so a file name cannot reach the terminal raw.
 std::string prefixed(std::string_view command, std::string_view text);
 
 // Writes prefixed(command, text) and a newline to standard error.

@@ -265,6 +265,8 @@ State Machine::state() const { return impl_->state; }
 int Machine::exit_code() const { return impl_->exit_code; }
 const std::string& Machine::stop_message() const { return impl_->stop_message; }
 void Machine::set_budget(std::uint64_t max_total_instructions) { impl_->budget = max_total_instructions; }
+void Machine::set_output_limit(std::uint64_t max_bytes) { impl_->output_limit = max_bytes; }
+void Machine::stop(const std::string& what) { impl_->stop_here(what); }
 std::uint64_t Machine::instructions() const { return impl_->instructions(); }
 std::uint64_t Machine::port_accesses() const { return impl_->port_accesses; }
 std::uint64_t Machine::bytes_written() const { return impl_->bytes_written; }

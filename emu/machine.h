@@ -42,6 +42,11 @@ enum class State { ready, exited, stopped };
 inline constexpr std::uint16_t kPspSegment = 0x0100;
 inline constexpr std::uint32_t kTextScreenAddress = 0xB8000;  // mode 3: 80 x 25 cells of glyph, attribute
 inline constexpr std::uint64_t kDefaultBudget = 100'000'000;  // instructions before a runaway stop
+// What a run may write with INT 21h/09h before it is stopped: a DOS program's console output
+// fits in a few hundred KiB, and a program that loops on the call would otherwise fill memory
+// or a disk (the default budget allows about 1.6 TB).
+inline constexpr std::uint64_t kMaxOutputBytes = std::uint64_t{16} << 20;
+inline constexpr std::uint64_t kNoOutputLimit = ~std::uint64_t{0};
 
 class Machine {
  public:
@@ -65,6 +70,10 @@ class Machine {
   int exit_code() const;                     // valid when exited
   const std::string& stop_message() const;  // valid when stopped: what and where (CS:IP)
   void set_budget(std::uint64_t max_total_instructions);  // default kDefaultBudget
+  void set_output_limit(std::uint64_t max_bytes);           // default kMaxOutputBytes
+  // Stops the run from inside a hook, at the instruction now executing, with "WHAT at CS:IP".
+  // Does nothing once the program has exited or been stopped.
+  void stop(const std::string& what);
 
   std::uint64_t instructions() const;
   std::uint64_t port_accesses() const;

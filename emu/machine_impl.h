@@ -25,6 +25,7 @@ struct Machine::Impl {
   int exit_code = 0;
   std::string stop_message;
   std::uint64_t budget = kDefaultBudget;
+  std::uint64_t output_limit = kMaxOutputBytes;
   std::uint64_t port_accesses = 0;
   std::uint64_t bytes_written = 0;
   std::uint16_t psp = kPspSegment;

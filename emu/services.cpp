@@ -4,6 +4,7 @@
 #include "console/attribute.h"
 #include "console/stream_rules.h"
 #include "emu/machine_impl.h"
+#include "io/grouped.h"
 
 namespace emu {
 namespace {
@@ -23,6 +24,11 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
   for (std::uint32_t i = 0; i < 0x10000; ++i) {
     std::uint8_t b = m.byte_at(ds, static_cast<std::uint16_t>(dx + i));
     if (b == console::kEndMark) {
+      if (bytes.size() > m.output_limit - m.bytes_written) {
+        m.stop_here("output limit: the program wrote more than " + std::to_string(m.output_limit >> 20) +
+                    " MiB (" + io::grouped(m.output_limit) + " bytes), far more than an intro writes");
+        return;
+      }
       m.bytes_written += bytes.size();
       if (m.hooks.on_output) m.hooks.on_output(bytes);
       m.cpu->x86.R_AL = console::kEndMark;  // DOS returns AL = 24h

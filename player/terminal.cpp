@@ -109,8 +109,8 @@ bool large_enough(const TerminalSize& size) { return size.rows >= console::kRows
 
 std::string terminal_problem(int fd) {
   const char* instead =
-      "use `ansintro render EXE -o intro.gif` for a picture of the run, or `ansintro run EXE` for the "
-      "program's raw output";
+      "use `ansintro render EXE -o intro.gif` for a picture of the run, or `-o intro.cast` for a "
+      "recording that asciinema plays";
   if (!isatty(fd)) return std::string("standard output is not a terminal; ") + instead;
   const auto size = terminal_size(fd);
   if (!size) return std::string("cannot read the terminal's size; ") + instead;

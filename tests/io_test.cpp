@@ -3,12 +3,28 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "io/error.h"
+#include "io/printable.h"
 #include "io/read_file.h"
 #include "tests/shell.h"
 
 namespace {
+
+TEST(IoPrintable, ShowsControlBytesEscapedAndKeepsText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"logo.ans", "logo.ans"},
+      {"\x1b]0;OWNED\x07.ans", "\\e]0;OWNED\\x07.ans"},       // a title set, shown, not done
+      {"a\nb\tc\rd\x7f", "a\\nb\\tc\\rd\\x7F"},
+      {"\xc2\x9b" "31m", "\\u009B31m"},                       // CSI as a UTF-8 C1 control
+      {"\x9b" "31m", "\\x9B31m"},                              // CSI as a raw 8-bit byte
+      {"caf\xc3\xa9 \xe2\x96\x88 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x96\x88 \xf0\x9f\x98\x80"},  // é █ 😀 kept
+      {"cut\xe2\x96", "cut\\xE2\\x96"},                       // a sequence cut short
+      {"\xc0\xaf", "\\xC0\\xAF"},                             // an overlong '/'
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(io::printable(text), shown) << text;
+}
 
 TEST(IoError, SaysThePlaceAsFarAsItIsKnown) {
   struct Case {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "emu/machine.h"
 #include "io/error.h"
+#include "io/grouped.h"
 
 namespace timeline {
 namespace {
@@ -43,6 +45,11 @@ Recording record(std::span<const std::uint8_t> exe, const std::string& name, con
     if (!palette.empty() && palette.back().time == time) {
       palette.back().dac = machine->dac();
     } else if (palette.empty() || !same_colours(palette.back().dac, machine->dac())) {
+      if (palette.size() == kMaxPaletteSnapshots) {
+        machine->stop("palette limit: the program changed the palette more than " +
+                      io::grouped(kMaxPaletteSnapshots) + " times, far more than a fade does");
+        return;
+      }
       palette.push_back({time, machine->dac()});
     }
   };

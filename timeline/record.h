@@ -13,7 +13,9 @@
 namespace timeline {
 
 // Runs the executable in the harness and records it, starting from `start`. Throws io::Error
-// (exit 2) naming `name` when the file cannot be loaded or the harness stops the program, and
+// (exit 2) naming `name` when the file cannot be loaded or the harness stops the program (a
+// run that writes more than emu::kMaxOutputBytes or changes the palette more than
+// kMaxPaletteSnapshots times is stopped), and
 // std::invalid_argument for a CPU speed that is not above 0.
 Recording record(std::span<const std::uint8_t> exe, const std::string& name, const ClockOptions& clock,
                  const StartScreen& start = dos_prompt());

@@ -4,6 +4,7 @@
 // one by running the program in the harness.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct ClockOptions {
   CpuModel cpu = kDefaultCpu;
   BytesPerSecond bytes_per_second;  // the console's speed: from --baud, --cps, or the default
 };
+
+// How many palette snapshots a recording may hold (each about 780 bytes) before the run is
+// stopped: the intro's fade takes 66, and a program that rewrote the DAC without end would
+// otherwise fill memory.
+inline constexpr std::size_t kMaxPaletteSnapshots = 65'536;
 
 struct DacSnapshot {
   double time;  // seconds from the start

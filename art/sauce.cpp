@@ -11,6 +11,14 @@ constexpr std::uint8_t kSub = 0x1A;
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 
+// Where each field of the record stands, and how wide it is.
+struct Field {
+  std::size_t at, size;
+};
+constexpr Field kTitle{7, 35}, kAuthor{42, 20}, kGroup{62, 20}, kDate{82, 8}, kFileSize{90, 4}, kTinfo1{96, 2},
+    kTinfo2{98, 2}, kFont{106, 22};
+constexpr std::size_t kDataType = 94, kFileType = 95, kCommentCount = 104, kFlags = 105;
+
 bool starts_with(std::span<const std::uint8_t> bytes, std::string_view text) {
   return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
 }
@@ -27,14 +35,6 @@ std::uint32_t little_endian(std::span<const std::uint8_t> bytes) {
   for (std::size_t i = bytes.size(); i-- > 0;) v = (v << 8) | bytes[i];
   return v;
 }
-
-// Where each field of the record stands, and how wide it is.
-struct Field {
-  std::size_t at, size;
-};
-constexpr Field kTitle{7, 35}, kAuthor{42, 20}, kGroup{62, 20}, kDate{82, 8}, kFileSize{90, 4}, kTinfo1{96, 2},
-    kTinfo2{98, 2}, kFont{106, 22};
-constexpr std::size_t kDataType = 94, kFileType = 95, kCommentCount = 104, kFlags = 105;
 
 Sauce parse_record(std::span<const std::uint8_t> r) {
   auto at = [&](Field f) { return r.subspan(f.at, f.size); };
@@ -66,19 +66,12 @@ void put_number(std::span<std::uint8_t> out, std::uint32_t value) {
   }
 }
 
-}  // namespace
-
-SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& name) {
-  const auto sub = std::find(file.begin(), file.end(), kSub);
-  SauceSplit out{file.first(static_cast<std::size_t>(sub - file.begin())), std::nullopt};
-  if (sub == file.end()) return out;
-
-  // Everything after the SUB is metadata; a record id there that does not sit exactly 128
-  // bytes from the end means the record was cut.
-  const std::span<const std::uint8_t> tail = file.subspan(out.art.size() + 1);
+// Everything after the art is metadata; a record id there that does not sit exactly 128
+// bytes from the end means the record was cut.
+std::optional<Sauce> read_tail(std::span<const std::uint8_t> tail, const std::string& name) {
   const std::string_view tail_text(reinterpret_cast<const char*>(tail.data()), tail.size());
   const std::size_t id = tail_text.rfind(kRecordId);
-  if (id == std::string_view::npos) return out;
+  if (id == std::string_view::npos) return std::nullopt;
   if (tail.size() - id != kSauceRecordSize) {
     throw ArtError({name}, "SAUCE record is " + std::to_string(tail.size() - id) +
                    " bytes, not " + std::to_string(kSauceRecordSize) + " (truncated file?)");
@@ -97,13 +90,33 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
     for (std::size_t i = 0; i < lines; ++i)
       sauce.comments.push_back(field(text.subspan(i * kCommentLineSize, kCommentLineSize)));
   }
-  out.sauce = std::move(sauce);
-  return out;
+  return sauce;
 }
 
-}  // namespace art
+}  // namespace
 
-namespace art {
+SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& name) {
+  // Art tools read the last 128 bytes as the record whenever they start "SAUCE00", with or
+  // without a SUB before them; a file saved by a tool that leaves the SUB out keeps its
+  // record out of the picture all the same.
+  const bool record_at_end =
+      file.size() >= kSauceRecordSize && starts_with(file.last(kSauceRecordSize), kRecordId);
+  const auto sub = std::find(file.begin(), file.end(), kSub);
+  if (sub == file.end() && record_at_end) {
+    std::size_t art_size = file.size() - kSauceRecordSize;
+    // A comment block before the record is metadata too, when it is where the record says.
+    const std::size_t lines = file[art_size + kCommentCount];
+    const std::size_t block = kCommentId.size() + lines * kCommentLineSize;
+    if (lines > 0 && art_size >= block && starts_with(file.subspan(art_size - block), kCommentId)) art_size -= block;
+    SauceSplit out{file.first(art_size), std::nullopt};
+    out.sauce = read_tail(file.subspan(art_size), name);
+    return out;
+  }
+  SauceSplit out{file.first(static_cast<std::size_t>(sub - file.begin())), std::nullopt};
+  if (sub == file.end()) return out;
+  out.sauce = read_tail(file.subspan(out.art.size() + 1), name);
+  return out;
+}
 
 std::vector<std::uint8_t> sauce_trailer(const Sauce& sauce) {
   const std::size_t lines = std::min<std::size_t>(sauce.comments.size(), 255);

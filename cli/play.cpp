@@ -7,13 +7,13 @@
 
 #include <unistd.h>
 
+#include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "io/error.h"
-#include "io/read_file.h"
 #include "player/play.h"
 #include "player/terminal.h"
-#include "timeline/record.h"
 
 namespace cli {
 namespace {
@@ -48,9 +48,9 @@ int run_play(const PlayFlags& flags) {
   }
   if (!problem.empty()) throw io::Error(kExitCannotRun, {}, problem);
 
-  const timeline::Recording recording = timeline::record(
-      io::read_file(flags.exe), flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
-  const player::PlayResult result = player::play_on_terminal(recording, play, STDIN_FILENO, STDOUT_FILENO);
+  const Input input = load_input(flags.exe, clock);
+  play.caption = art::caption_of(input.sauce);
+  const player::PlayResult result = player::play_on_terminal(input.recording, play, STDIN_FILENO, STDOUT_FILENO);
   if (result.end == player::PlayEnd::signalled) {
     // The terminal is back in order; now end as the signal would have, so that a calling
     // script sees that it was interrupted.
@@ -66,7 +66,8 @@ int run_play(const PlayFlags& flags) {
 void add_play_command(CLI::App& app, int& exit_code) {
   auto flags = std::make_shared<PlayFlags>();
   auto* cmd = app.add_subcommand("play", "Play the intro on this terminal in real time, fade included");
-  cmd->add_option("EXE", flags->exe, "The executable to play (default: the INTRO.EXE beside ansintro)");
+  cmd->add_option("EXE", flags->exe,
+                  "The executable or ANSI art file to play (default: the INTRO.EXE beside ansintro)");
   add_clock_flags(*cmd, flags->clock);
   cmd->add_option("--colors", flags->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
@@ -80,7 +81,9 @@ void add_play_command(CLI::App& app, int& exit_code) {
       "Keys: space pauses and goes on, the right and left arrows skip 5 s on and back, Enter or End jumps to\n"
       "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
       "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
-      "Exit codes: 0 played; 2 the file cannot be run, or the output is not a terminal of at least 80x25 that\n"
+      "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"
+      "SAUCE title, author and group on the line below the screen where the terminal has one.\n"
+      "Exit codes: 0 played; 1 an art file's SAUCE record is cut short; 2 the file cannot be run, or the output is not a terminal of at least 80x25 that\n"
       "can show the intro; Ctrl-C, SIGTERM, SIGHUP or any other signal that would end the player: the terminal\n"
       "is restored, then the player ends by that signal (a shell shows 128+N).\n");
   cmd->callback([flags, &exit_code] { exit_code = run_play(*flags); });

@@ -6,19 +6,21 @@
 #include <sstream>
 #include <string>
 
+#include "art/canvas.h"
 #include "art/sauce.h"
+#include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "io/error.h"
-#include "io/read_file.h"
 #include "player/cast.h"
 #include "render/animation.h"
 #include "render/ansimation.h"
+#include "render/canvas_png.h"
 #include "stream/builtin_pictures.h"
-#include "timeline/record.h"
 
 namespace cli {
 namespace {
@@ -72,9 +74,11 @@ OutputKind output_kind(const RenderFlags& flags) {
   return *kind;
 }
 
-std::vector<std::uint8_t> cast_of(const timeline::Recording& recording, const RenderFlags& flags) {
+std::vector<std::uint8_t> cast_of(const Input& input, const RenderFlags& flags) {
+  const timeline::Recording& recording = input.recording;
   player::CastOptions cast;
   if (flags.fps) cast.frames_per_second = *flags.fps;
+  cast.title = art::caption_of(input.sauce);
   std::ostringstream text;
   player::write_cast(text, recording, cast);
   const std::string s = text.str();
@@ -94,9 +98,14 @@ std::vector<std::uint8_t> ansimation_of(const timeline::Recording& recording, co
   }
 }
 
-std::vector<std::uint8_t> picture_of(const timeline::Recording& recording, OutputKind kind, const RenderFlags& flags) {
+std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const RenderFlags& flags) {
+  const timeline::Recording& recording = input.recording;
   const render::Look look = render::vga_look({.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect});
+  // Art without --at is the whole piece, as art viewers show it; with --at, one screen.
+  std::optional<art::Canvas> canvas;
+  if (input.is_art && kind == OutputKind::png && !flags.at) canvas = art::draw_canvas(recording.output, input.sauce, flags.exe);
   try {
+    if (canvas) return render::render_canvas_png(*canvas, look, render::palette_of(recording.palette.front().dac));
     if (kind == OutputKind::png) return render::render_png(recording, flags.at.value_or(recording.duration()), look);
     render::GifOptions gif;
     gif.frames_per_second = flags.fps.value_or(gif.frames_per_second);
@@ -115,8 +124,10 @@ int run_render(const RenderFlags& flags) {
   OutputPlan plan = std::move(plan_outputs({{"EXE", flags.exe}}, {{"-o", flags.output}}).front());
   const timeline::ClockOptions clock = clock_of(flags.clock);
 
-  const timeline::Recording recording = timeline::record(
-      io::read_file(flags.exe), flags.exe, clock, timeline::dos_prompt(timeline::command_line_of(flags.exe)));
+  const Input input = load_input(flags.exe, clock);
+  const timeline::Recording& recording = input.recording;
+  if (kind == OutputKind::ans && input.is_art)
+    throw io::file_problem(flags.output, "a .ans is formed from a program's run, and " + flags.exe + " is art already");
   if ((kind == OutputKind::gif || kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
     std::ostringstream problem;
     // A CPU model slow enough (--ips 1e-320) makes the fade's time overflow to infinity.
@@ -129,9 +140,9 @@ int run_render(const RenderFlags& flags) {
             << kMaxMovieSeconds << " (a day)";
     throw io::file_problem(flags.output, problem.str());
   }
-  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast  ? cast_of(recording, flags)
+  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast  ? cast_of(input, flags)
                                           : kind == OutputKind::ans ? ansimation_of(recording, flags)
-                                                                    : picture_of(recording, kind, flags);
+                                                                    : picture_of(input, kind, flags);
   OutputFile file(std::move(plan));
   file.write(bytes);
   file.commit();
@@ -143,8 +154,10 @@ int run_render(const RenderFlags& flags) {
 void add_render_command(CLI::App& app, int& exit_code) {
   auto flags = std::make_shared<RenderFlags>();
   auto* cmd = app.add_subcommand("render", "Render the run to a file: .gif (all of it), .png (one moment), .cast or .ans");
-  cmd->add_option("EXE", flags->exe, "The executable to render (default: the INTRO.EXE beside ansintro)");
-  cmd->add_option("-o,--output", flags->output, "The file to write; its extension says what: .gif, .png, .cast or .ans (the screen stream as ANSI art)")
+  cmd->add_option("EXE", flags->exe,
+                  "The executable or ANSI art file to render (default: the INTRO.EXE beside ansintro)");
+  cmd->add_option("-o,--output", flags->output,
+                  "The file to write; its extension says what: .gif, .png, .cast or .ans (the screen stream as ANSI art)")
       ->required();
   cmd->add_option("--at", flags->at, "PNG: the moment to show, in seconds from the start (default: the end)")
       ->check(number_in(0, kMaxNumber));
@@ -160,8 +173,11 @@ void add_render_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, flags->clock);
   cmd->footer(
       "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
-      "colours from the emulated DAC at each moment. A .ans holds the screen stream for VT-style terminals and BBS "
-      "clients, with the SAUCE of the built-in pictures.\nExit codes: 0 written; 2 the executable cannot be read or run, "
+      "colours from the emulated DAC at each moment.\nAn art file (anything without an MZ header) arrives at the console "
+      "clock; its PNG shows the whole piece at full height\nand its SAUCE width, unless --at asks for one screen; a cast "
+      "carries its SAUCE title, author and group.\nA .ans holds an executable's screen stream for VT-style terminals and "
+      "BBS clients, with the SAUCE of the built-in pictures.\nExit codes: 0 written; 1 an art file's SAUCE record is cut "
+      "short; 2 the executable cannot be read or run, "
       "or the file cannot be written (nothing is left behind).\n" + std::string(kOutputFilesHelp));
   cmd->callback([flags, &exit_code] { exit_code = run_render(*flags); });
 }

@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "console/stream_rules.h"
+#include "io/grouped.h"
 
 namespace console {
 namespace {
-
-std::string hex_byte(std::uint8_t b) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return std::string{kDigits[b >> 4], kDigits[b & 15], 'h'};
-}
 
 void emit(Console& c, EventKind kind, Position pos) {
   if (c.on_event) c.on_event(Event{kind, pos});
@@ -36,7 +32,7 @@ void scroll(Console& c, std::size_t offset) {
 }
 
 // The rule for a byte a stream never holds, wherever it stands.
-void forbidden_byte(Console& c, std::uint8_t b, std::size_t offset) { violate(c, offset, "byte " + hex_byte(b)); }
+void forbidden_byte(Console& c, std::uint8_t b, std::size_t offset) { violate(c, offset, "byte " + io::hex_byte(b)); }
 
 void put_char(Console& c, std::uint8_t b, std::size_t offset) {
   if (c.profile == Profile::strict && (b == kEndMark || b == kDeleteGlyph)) return forbidden_byte(c, b, offset);
@@ -56,24 +52,42 @@ void put_char(Console& c, std::uint8_t b, std::size_t offset) {
   move_cursor(c, next);
 }
 
+// A line feed keeps the column on a DOS console; art tools (and the art profile) start the
+// new line at column 1, as files saved with bare LF line ends expect.
 void line_feed(Console& c, std::size_t offset) {
+  const int col = c.profile == Profile::art ? 1 : c.cursor.col;
   if (c.cursor.row < kRows) {
-    move_cursor(c, Position{c.cursor.row + 1, c.cursor.col});
+    move_cursor(c, Position{c.cursor.row + 1, col});
   } else {
     scroll(c, offset);
+    move_cursor(c, Position{kRows, col});
   }
+}
+
+constexpr std::uint8_t kTab = 0x09, kLineFeed = 0x0A, kCarriageReturn = 0x0D, kNul = 0x00;
+constexpr int kTabStop = 8;
+
+// The art profile reads bytes as art tools do: TAB moves to the next 8-column stop (column 80
+// at most), and every other control byte is the glyph the VGA shows for it (06h the spade,
+// 10h the right-pointing triangle), NUL a blank.
+void art_control(Console& c, std::uint8_t b, std::size_t offset) {
+  if (b == kTab) {
+    return move_cursor(c, Position{c.cursor.row, std::min(kCols, (c.cursor.col - 1) / kTabStop * kTabStop + kTabStop + 1)});
+  }
+  put_char(c, b == kNul ? kSpace : b, offset);
 }
 
 void control(Console& c, std::uint8_t b, std::size_t offset) {
   switch (b) {
-    case 0x0D:
+    case kCarriageReturn:
       move_cursor(c, Position{c.cursor.row, 1});
       return;
-    case 0x0A:
+    case kLineFeed:
       line_feed(c, offset);
       return;
     default:
-      violate(c, offset, "control byte " + hex_byte(b));
+      if (c.profile == Profile::art) return art_control(c, b, offset);
+      violate(c, offset, "control byte " + io::hex_byte(b));
       return;
   }
 }
@@ -226,7 +240,7 @@ void take_token(Console& c, const Token& t) {
       return dispatch(c, *t.parameters, t.byte, t.offset);
     case TokenKind::escape:
       // A two-byte escape such as ESC 7: complete, but not one a DOS console acts on.
-      return violate(c, t.offset, "unknown sequence ESC " + hex_byte(t.byte));
+      return violate(c, t.offset, "unknown sequence ESC " + io::hex_byte(t.byte));
     case TokenKind::abandoned:
       return violate(c, t.offset, "incomplete sequence");
     case TokenKind::unfinished:

@@ -8,7 +8,10 @@
 //   lenient - for art files: unknown bytes and sequences are ignored without a report.
 //   art     - lenient, plus what art editors write: ESC[row;colH / f, ESC[s / ESC[u and the
 //             SGR parameters 0, 1, 5, 7, 22-27, 30-37, 39, 40-47, 49 as a DOS ANSI driver
-//             maps them (see apply_art_sgr in attribute.h).
+//             maps them (see apply_art_sgr in attribute.h); and bytes read as art tools read
+//             them: LF starts the next line at column 1, TAB moves to the next 8-column stop,
+//             any other control byte is the glyph it shows (NUL a blank). See
+//             docs/art-import.md.
 //
 // In the strict profile a byte or sequence that breaks a rule changes nothing; a scroll is
 // reported and still happens.

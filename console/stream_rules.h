@@ -14,6 +14,10 @@ inline constexpr std::uint8_t kEndMark = 0x24;
 // 7Fh is a control byte to many consoles, so a stream never holds it as a glyph.
 inline constexpr std::uint8_t kDeleteGlyph = 0x7F;
 
+// Bytes below 20h are controls to the console (CR and LF move the cursor, 07h beeps, 08h steps
+// back), so a stream never writes one as a glyph; art read by art tools may show them.
+inline constexpr std::uint8_t kFirstGlyph = 0x20;
+
 // The stream and its end mark fill at most one 64 KiB segment, less the byte DOS cannot address.
 inline constexpr std::size_t kMaxStreamBytes = 65535;
 

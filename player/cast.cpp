@@ -47,8 +47,9 @@ std::string json_string(std::string_view text) {
 }
 
 void write_cast(std::ostream& out, const timeline::Recording& recording, const CastOptions& options) {
-  out << "{\"version\": 2, \"width\": " << console::kCols << ", \"height\": " << console::kRows
-      << ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
+  out << "{\"version\": 2, \"width\": " << console::kCols << ", \"height\": " << console::kRows;
+  if (!options.title.empty()) out << ", \"title\": " << json_string(options.title);
+  out << ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
   Painter painter;
   painter.mode = options.colors;
   Playback playback = start_playback(recording);

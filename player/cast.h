@@ -14,6 +14,7 @@ namespace player {
 struct CastOptions {
   ColorMode colors = ColorMode::truecolor;
   double frames_per_second = 30;  // how often the screen is looked at; unchanged frames write nothing
+  std::string title;              // UTF-8; the header's "title" when not empty (an art file's SAUCE)
 };
 
 // Writes the whole run: the start screen, the fade, the stream, and the cursor left where the

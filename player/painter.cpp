@@ -103,6 +103,17 @@ void append_cursor_position(std::string& out, int row, int col) {
   out += 'H';
 }
 
+bool shows_caption(const Painter& painter) { return painter.caption_below && !painter.caption.empty(); }
+
+// The first `columns` characters of UTF-8 text, each one column wide.
+std::string first_columns(const std::string& text, int columns) {
+  std::size_t end = 0;
+  for (int taken = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && taken++ == columns) break;
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace
 
 ColorMode color_mode_from_environment(const char* colorterm, const char* term) {
@@ -137,7 +148,13 @@ std::string begin_sequence(Painter& painter) {
   painter.pen_fg.reset();
   painter.pen_bg.reset();
   painter.cursor = console::Position{1, 1};
-  return "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  if (shows_caption(painter)) {
+    append_cursor_position(out, console::kRows + 1, 1);
+    out += first_columns(painter.caption, console::kCols);
+    painter.cursor.reset();
+  }
+  return out;
 }
 
 std::string paint(Painter& painter, const Frame& frame) {
@@ -184,7 +201,7 @@ std::string end_sequence(Painter& painter, console::Position cursor) {
   if (cursor.row > console::kRows) {
     // Below the screen: a new line from the last row, which scrolls a terminal of 25 rows
     // and steps down on a taller one.
-    append_cursor_position(out, console::kRows, 1);
+    append_cursor_position(out, shows_caption(painter) ? console::kRows + 1 : console::kRows, 1);
     out += "\r\n";
     painter.cursor.reset();
   } else {

@@ -42,14 +42,18 @@ struct Painter {
   bool shown_known = false;             // false until the first frame is drawn whole
   std::optional<std::uint32_t> pen_fg, pen_bg;   // colours the terminal draws in now
   std::optional<console::Position> cursor;       // where the terminal's cursor stands, if known
+  // A line of our own below the screen (row 26), such as an art file's SAUCE title: UTF-8 of
+  // printable characters only, cut at 80. Drawn only where the terminal has that row.
+  std::string caption;
+  bool caption_below = false;
 };
 
-// Resets attributes, hides the cursor and clears the screen.
+// Resets attributes, hides the cursor, clears the screen and draws the caption below it.
 std::string begin_sequence(Painter& painter);
 // The bytes that bring the terminal from what it shows to `frame`; empty when nothing changed.
 std::string paint(Painter& painter, const Frame& frame);
 // Resets attributes, puts the cursor on (row, col) and shows it again; row 26 is the line
-// below the screen.
+// below the screen (below the caption when there is one).
 std::string end_sequence(Painter& painter, console::Position cursor);
 // What puts the terminal back in order from any state: attributes reset, cursor shown.
 inline constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";

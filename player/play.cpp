@@ -58,6 +58,8 @@ class Player {
       : options_(options), output_fd_(output_fd), terminal_(input_fd, output_fd), recording_(&recording),
         playback_(start_playback(recording)) {
     painter_.mode = options.colors;
+    painter_.caption = options.caption;
+    fit_caption(terminal_size(output_fd));
     terminal_.write(begin_sequence(painter_));
   }
 
@@ -233,10 +235,14 @@ class Player {
                       std::to_string(size->rows) +
                       "; the intro needs 80x25. Make it larger to go on, or press q to stop.");
     } else {
+      fit_caption(size);
       terminal_.write(begin_sequence(painter_));
     }
     update_moving();
   }
+
+  // The caption goes on the line below the screen, where the window has one.
+  void fit_caption(const std::optional<TerminalSize>& size) { painter_.caption_below = size && size->rows > console::kRows; }
 };
 
 }  // namespace

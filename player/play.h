@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "player/painter.h"
 #include "timeline/playback.h"
@@ -23,6 +24,7 @@ struct PlayOptions {
   // the line; an empty menu leaves the speed as recorded.
   std::span<const int> baud_menu;
   double bits_per_byte = 10;
+  std::string caption;  // UTF-8, on the line below the screen where the terminal has it
 };
 
 enum class PlayEnd { finished, stopped_at, quit, signalled };

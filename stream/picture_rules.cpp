@@ -1,5 +1,7 @@
 #include "stream/picture_rules.h"
 
+#include <algorithm>
+
 #include "console/attribute.h"
 #include "console/stream_rules.h"
 #include "io/grouped.h"
@@ -22,6 +24,10 @@ std::vector<std::string> picture_errors(const art::Picture& picture, Scene scene
     const std::string at = place(picture, c);
     if (c.glyph == console::kEndMark)
       errors.push_back(at + "glyph 24h ($) ends a DOS string, so the stream would stop there");
+    if (c.glyph < console::kFirstGlyph)
+      errors.push_back(at + "glyph " + io::hex_byte(c.glyph) +
+                       " is a control byte in the stream (a console acts on it instead of showing it), so a "
+                       "picture cannot hold it");
     if (c.glyph == console::kDeleteGlyph)
       errors.push_back(at + "glyph 7Fh is a control byte to many consoles, so the stream never holds it");
     if (console::blinks(c.attr))  // no SGR of the stream's vocabulary sets it
@@ -43,7 +49,12 @@ void check_picture(const art::Picture& picture, Scene scene) {
   const std::vector<std::string> errors = picture_errors(picture, scene);
   if (errors.empty()) return;
   std::string message;
-  for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
+  const std::size_t shown = std::min(errors.size(), kMaxPictureErrorsShown);
+  for (std::size_t i = 0; i < shown; ++i) message += (message.empty() ? "" : "\n") + errors[i];
+  if (errors.size() > shown) {
+    message += "\n" + picture.name + ": ... and " + io::grouped(errors.size() - shown) + " more (" +
+               io::grouped(errors.size()) + " in all)";
+  }
   throw art::ArtError(message);
 }
 

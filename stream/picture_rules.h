@@ -17,7 +17,12 @@ namespace stream {
 // "FILE: row R, column C: RULE".
 std::vector<std::string> picture_errors(const art::Picture& picture, Scene scene);
 
-// Throws art::ArtError whose message lists every broken rule, one per line.
+// A picture's refusal lists this many broken rules, then how many more there are, so that the
+// first ones stay on the screen.
+inline constexpr std::size_t kMaxPictureErrorsShown = 20;
+
+// Throws art::ArtError whose message lists the first kMaxPictureErrorsShown broken rules, one
+// per line, and then "FILE: and N more (M in all)".
 void check_picture(const art::Picture& picture, Scene scene);
 
 // The size budget: the stream formed from `logo` and `board`, `stream_bytes` long, must leave

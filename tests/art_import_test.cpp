@@ -60,6 +60,57 @@ TEST(ArtImport, ArtWithoutSauceHasNoRecord) {
   EXPECT_EQ(p.cells[0].col, 4);
 }
 
+// The glyphs of rows 1..n as text, a blank cell as a space, each row cut after its last glyph.
+std::vector<std::string> glyph_rows(const art::Picture& p, int n) {
+  std::vector<std::string> rows(static_cast<std::size_t>(n));
+  for (const art::PictureCell& c : p.cells) {
+    if (c.row > n) continue;
+    std::string& row = rows[static_cast<std::size_t>(c.row - 1)];
+    if (row.size() < static_cast<std::size_t>(c.col)) row.resize(static_cast<std::size_t>(c.col), ' ');
+    row[static_cast<std::size_t>(c.col - 1)] = static_cast<char>(c.glyph);
+  }
+  return rows;
+}
+
+int attr_at(const art::Picture& p, int row, int col) {
+  for (const art::PictureCell& c : p.cells)
+    if (c.row == row && c.col == col) return c.attr;
+  return -1;
+}
+
+// Files as editors and BBS packages store them, each read as art tools read it.
+TEST(ArtImport, ReadsFilesAsArtToolsDo) {
+  struct AttrAt {
+    int row, col, attr;
+  };
+  struct Case {
+    const char* file;
+    std::vector<std::string> rows;  // from row 1
+    std::vector<AttrAt> attrs;
+  };
+  const std::vector<Case> cases = {
+      // LF-only line ends start each line at column 1, not in the column the last one ended.
+      {"bare_lf.ans", {"[M] Messages", "[F] Files", "", "Bye"}, {{1, 1, 0x0B}, {1, 5, 0x07}, {4, 1, 0x06}}},
+      // 06h is the spade, NUL a blank, the rest arrows and triangles; nothing shifts left.
+      {"control_glyphs.ans", {"\x06 \x05\x10\x11\x18\x19\x1e\x1f\x01\x16"}, {{1, 1, 0x0F}, {1, 6, 0x0A}}},
+      // TAB moves to columns 9, 17, 25 and writes nothing.
+      {"tab.ans", {"NAME    SIZE    DATE", "A.ZIP           1996", "        long-name.txt   9"}, {}},
+      // The record and its comment block are metadata, though no SUB stands before them.
+      {"sauce_no_sub.ans", {"Hi!", ""}, {{1, 1, 0x0C}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const art::Picture p = art::load_picture_file(kFixtures + c.file);
+    EXPECT_EQ(glyph_rows(p, static_cast<int>(c.rows.size())), c.rows);
+    for (const AttrAt& a : c.attrs) EXPECT_EQ(attr_at(p, a.row, a.col), a.attr) << a.row << "," << a.col;
+  }
+  const art::Picture no_sub = art::load_picture_file(kFixtures + "sauce_no_sub.ans");
+  ASSERT_TRUE(no_sub.sauce.has_value());
+  EXPECT_EQ(no_sub.sauce->title, "No SUB");
+  EXPECT_EQ(no_sub.sauce->comments, std::vector<std::string>{"drawn for the test"});
+  EXPECT_EQ(no_sub.cells.size(), 3u);
+}
+
 TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
   struct BadArt {
     const char* file;
@@ -69,8 +120,14 @@ TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
       {"truncated_sauce.ans", "SAUCE record is 60 bytes, not 128 (truncated file?)"},
       {"empty.ans", "empty file"},
       {"scrolls.ans",
-       "row 25: the art scrolls the screen (a character at (25, 80) or a line feed on row 25), "
-       "so its rows would move"},
+       "row 25, column 1: the line feed at the end of the art scrolls the screen, as it stands on row 25, so "
+       "the art's rows would move up; remove the final CR LF (the last row needs no line end)"},
+      {"last_cell.ans",
+       "row 25, column 80: a character in the screen's last cell scrolls the screen, as the cursor moves on "
+       "below row 25, so the art's rows would move up; leave this cell empty"},
+      {"taller.ans",
+       "row 25, column 1: a line feed on row 25 scrolls the screen, so the art's rows would move up: the art is "
+       "taller than the screen's 25 rows (ansintro render shows it whole)"},
       // Read by the one file reader, as every input is: a file problem (exit 2), not a broken rule.
       {"missing.ans", "cannot open: No such file or directory"},
   };

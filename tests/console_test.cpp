@@ -250,6 +250,36 @@ TEST(Console, ArtProfileSequences) {
   EXPECT_EQ(lenient.attr, 0x07);
 }
 
+// Art tools read a bare LF, TAB and the control range as art; a DOS console (the lenient
+// profile's model) keeps the column on LF and acts on or ignores the rest.
+TEST(Console, ArtProfileReadsControlBytesAsArtToolsDo) {
+  struct Row {
+    const char* name;
+    Profile profile;
+    std::string bytes;
+    Position cursor;
+    std::vector<std::pair<Position, std::uint8_t>> glyphs;
+  };
+  const std::vector<Row> rows = {
+      {"bare LF starts column 1", Profile::art, "\x1b[5CAB\n", {2, 1}, {{{1, 7}, 'B'}}},
+      {"DOS keeps the column on LF", Profile::lenient, "\x1b[5CAB\n", {2, 8}, {}},
+      {"LF on row 25 scrolls to column 1", Profile::art, "\x1b[25;10HZ\n", {25, 1}, {{{24, 10}, 'Z'}}},
+      {"TAB to the next stop", Profile::art, "ABC\tD", {1, 10}, {{{1, 9}, 'D'}, {{1, 4}, 0x20}}},
+      {"TAB from a stop", Profile::art, "\x1b[8C\t", {1, 17}, {}},
+      {"TAB stops at column 80", Profile::art, "\x1b[75C\t\t", {1, 80}, {}},
+      {"control bytes are glyphs, NUL a blank", Profile::art, std::string("\x06\x00\x1f\x10", 4), {1, 5},
+       {{{1, 1}, 0x06}, {{1, 2}, 0x20}, {{1, 3}, 0x1F}, {{1, 4}, 0x10}}},
+      {"a DOS console shows none of them", Profile::lenient, std::string("\x06\x00\t\x10", 4), {1, 1}, {{{1, 1}, 0x20}}},
+  };
+  for (const Row& r : rows) {
+    const Console c = fed(r.profile, r.bytes);
+    EXPECT_EQ(c.cursor, r.cursor) << r.name;
+    for (const auto& [pos, glyph] : r.glyphs) {
+      EXPECT_EQ(int{console::cell_at(c, pos).glyph}, int{glyph}) << r.name << " at " << pos.row << "," << pos.col;
+    }
+  }
+}
+
 TEST(Console, EventsFollowTheScreen) {
   Console c = console::make_console(Profile::lenient);
   std::vector<console::Event> events;

@@ -26,6 +26,9 @@ TEST(PictureRules, BadArtIsRefusedWithFilePlaceAndRule) {
        "row 10, column 6: glyph 24h ($) ends a DOS string, so the stream would stop there"},
       {"delete.ans", Scene::logo,
        "row 14, column 31: glyph 7Fh is a control byte to many consoles, so the stream never holds it"},
+      {"spade.ans", Scene::logo,
+       "row 10, column 6: glyph 06h is a control byte in the stream (a console acts on it instead of showing "
+       "it), so a picture cannot hold it"},
       {"blink.ans", Scene::logo,
        "row 11, column 20: blink or iCE colour (attribute bit 7) is not allowed"},
       {"outside.ans", Scene::logo, "row 25, column 3: outside the canvas of scene 1 (rows 2-24)"},
@@ -69,6 +72,23 @@ TEST(PictureRules, EveryBrokenRuleIsReportedInRowMajorOrder) {
   } catch (const art::ArtError& e) {
     const std::string what = e.what();
     EXPECT_EQ(std::count(what.begin(), what.end(), '\n'), 4);
+  }
+}
+
+// A refusal keeps its first rules on the screen: 20 of them, then how many more.
+TEST(PictureRules, ARefusalListsTwentyRulesAndCountsTheRest) {
+  const std::string path = kFixtures + "many_dollars.ans";
+  const art::Picture p = art::load_picture_file(path);
+  ASSERT_EQ(stream::picture_errors(p, Scene::logo).size(), 30u);
+  try {
+    stream::check_picture(p, Scene::logo);
+    ADD_FAILURE() << "accepted";
+  } catch (const art::ArtError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(std::count(what.begin(), what.end(), '\n'), 20);
+    EXPECT_NE(what.find(path + ": row 5, column 20: glyph 24h"), std::string::npos);
+    EXPECT_EQ(what.find(path + ": row 5, column 21: glyph 24h"), std::string::npos);
+    EXPECT_EQ(what.substr(what.rfind('\n') + 1), path + ": ... and 10 more (30 in all)");
   }
 }
 

@@ -289,7 +289,7 @@ TEST(Painter, HostileOutputIsDrawnNeverPassedOn) {
 TEST(Cast, IsAsciicastV2AndReplaysToTheEndScreen) {
   const timeline::Recording recording = recording_of("\x1b[2J\x1b[1;31mHELLO\r\n" + kHostile + "\x1b[2J\r\n\x1b[18C\x1b[1;36mbye\r\n", 200);
   std::ostringstream cast;
-  player::write_cast(cast, recording, {player::ColorMode::truecolor, 30});
+  player::write_cast(cast, recording, {player::ColorMode::truecolor, 30, {}});
 
   std::string error;
   const auto events = player_test::read_cast(cast.str(), error);

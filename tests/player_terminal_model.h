@@ -4,6 +4,7 @@
 // player's output and prove that nothing more got through.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -23,7 +24,9 @@ struct TermCell {
 };
 
 struct TerminalModel {
-  std::array<std::array<TermCell, 80>, 25> cells{};
+  // The 25 rows of the screen and the line below it, where the player puts an art file's caption.
+  static constexpr int kRows = 26;
+  std::array<std::array<TermCell, 80>, kRows> cells{};
   int row = 1, col = 1;
   bool pending_wrap = false;
   bool cursor_visible = true;
@@ -111,6 +114,9 @@ struct TerminalModel {
     if (final == 'H' && params.find('?') == std::string::npos) {
       row = n.size() > 0 && n[0] > 0 ? n[0] : 1;
       col = n.size() > 1 && n[1] > 0 ? n[1] : 1;
+      if (row > kRows || col > 80) foreign.push_back("CUP beyond the terminal");
+      row = std::min(row, kRows);
+      col = std::min(col, 80);
       pending_wrap = false;
     } else if (final == 'J' && params == "2") {
       for (auto& r : cells) r.fill(TermCell{U' ', fg, bg});

@@ -14,11 +14,13 @@
 #include <sstream>
 #include <thread>
 
+#include "art/show.h"
 #include "console/console.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "player/cast.h"
 #include "stream/executable.h"
+#include "tests/art_show_fixture.h"
 #include "tests/player_cast_reader.h"
 #include "tests/player_intro_fixture.h"
 #include "tests/player_terminal_model.h"
@@ -377,6 +379,51 @@ TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
   }
   EXPECT_EQ(pane.tmux("display -p -t t '#{pane_title}'"), title_before);
   EXPECT_EQ(pane.tmux("show-buffer 2>/dev/null"), "");
+}
+
+// An art file for a pane, written whole under a name of this process's own.
+fs::path write_art(const std::string& name, const std::string& bytes) {
+  const fs::path path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / (std::to_string(getpid()) + "-" + name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// Art taller than the screen scrolls up as it arrives, as on a BBS, and leaves the screen the
+// art console model leaves; its SAUCE stands on the line below.
+TEST_F(PlayerInTmux, ArtFileScrollsAsItArrivesWithItsSauceBelow) {
+  const fs::path art = write_art("tall.ans", art_test::tall_art());
+  Pane pane(80, 26, play_command(art, "--cps 20000"));
+  ASSERT_EQ(pane.wait_exit(), 0);
+  const auto bytes = io::read_file(art.string());
+  const art::ArtShow show = art::show_art(bytes, art.string(), 20000);
+  timeline::Playback playback = timeline::start_playback(show.recording);
+  timeline::advance_to(playback, show.recording.duration());
+  expect_pane_shows(pane.screen(), timeline::frame_of(playback));
+  EXPECT_NE(pane.tmux("capture-pane -p -t t").find("row " + std::to_string(art_test::kTallRows)), std::string::npos);
+  std::istringstream capture(pane.tmux("capture-pane -p -t t"));
+  std::string line;
+  for (int row = 1; row <= 26; ++row) std::getline(capture, line);
+  EXPECT_EQ(line.rfind("\"Tall piece\" by Kit / Ourselves", 0), 0u) << line;
+  fs::remove(art);
+}
+
+TEST_F(PlayerInTmux, HostileArtNeverReachesTheTerminal) {
+  const fs::path art = write_art("hostile.ans", art_test::hostile_art());
+  Pane pane(80, 26, play_command(art, "--cps 2000"));
+  const std::string title_before = pane.tmux("display -p -t t '#{pane_title}'");
+  ASSERT_EQ(pane.wait_exit(), 0);
+  const std::string sent = pane.sent();
+  ASSERT_FALSE(sent.empty());
+  TerminalModel term;
+  term.feed(sent);
+  EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
+  for (const std::string needle : {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c", "\x1b[6n"}) {
+    EXPECT_EQ(sent.find(needle), std::string::npos);
+  }
+  EXPECT_EQ(pane.tmux("display -p -t t '#{pane_title}'"), title_before);
+  EXPECT_EQ(pane.tmux("show-buffer 2>/dev/null"), "");
+  EXPECT_NE(pane.tmux("capture-pane -p -t t").find("sauce title"), std::string::npos);  // the caption, as glyphs
+  fs::remove(art);
 }
 
 TEST_F(PlayerInTmux, CastReplaysToTheSameEndScreen) {

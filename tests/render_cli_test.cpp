@@ -9,6 +9,8 @@
 #include <string>
 
 #include "art/sauce.h"
+#include "tests/art_show_fixture.h"
+#include "tests/player_cast_reader.h"
 #include "tests/render_decode.h"
 
 namespace {
@@ -96,6 +98,90 @@ TEST_F(RenderCommand, WritesAnAnsimationWithThePicturesSauce) {
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
+void write_text(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A piece taller than the screen: the PNG holds every row, at the SAUCE width; --at one screen.
+TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
+  const std::string tall = folder_ + "/tall.ans";
+  write_text(tall, art_test::tall_art());
+  const std::string png = folder_ + "/tall.png";
+  CommandResult run = ansintro("render " + tall + " -o " + png);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  render_test::RgbPicture picture = render_test::read_png(png);
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, art_test::kTallRows * 16);  // the final CR LF adds no blank row
+  const render::Rgb red{255, 85, 85}, green{85, 255, 85};
+  for (const int row : {1, 2, 25, 26, 59, 60}) {
+    EXPECT_EQ(picture.at(3, (row - 1) * 16 + 8), row % 2 ? red : green) << "row " << row;
+  }
+
+  // SAUCE says 40 columns; the ninth pixel and the stretch apply to every row alike.
+  std::string narrow_art = art_test::tall_art();
+  narrow_art = narrow_art.substr(0, narrow_art.find('\x1a')) + art_test::sauce("Narrow", "Kit", "Ourselves", 40);
+  write_text(folder_ + "/narrow.ans", narrow_art);
+  run = ansintro("render " + folder_ + "/narrow.ans -o " + png + " --9px --aspect");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  picture = render_test::read_png(png);
+  EXPECT_EQ(picture.width, 40 * 9);
+  EXPECT_EQ(picture.height, 1296);  // 960 rows of pixels, 1.35 times
+  EXPECT_EQ(picture.at(3, 1296 - 4), green);
+
+  // --at: the screen at that moment, as the console showed it, the last rows scrolled up.
+  run = ansintro("render " + tall + " -o " + png + " --at 100 --cps 100000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  picture = render_test::read_png(png);
+  EXPECT_EQ(picture.height, 400);
+  EXPECT_EQ(picture.at(3, 23 * 16 + 8), green);  // row 60 of the piece on screen row 24
+
+  // A GIF of its arrival ends on that screen; a cast carries the SAUCE in its title.
+  const std::string gif = folder_ + "/tall.gif";
+  run = ansintro("render " + tall + " -o " + gif + " --cps 20000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const render_test::GifMovie movie = render_test::read_gif(gif);
+  ASSERT_FALSE(movie.frames.empty());
+  EXPECT_EQ(movie.frames.back().picture, picture);
+  const std::string cast = folder_ + "/tall.cast";
+  run = ansintro("render " + tall + " -o " + cast + " --cps 20000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::ifstream in(cast);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_NE(header.find("\"title\": \"\\\"Tall piece\\\" by Kit / Ourselves\""), std::string::npos) << header;
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
+// Hostile bytes in the art and in its SAUCE are drawn as glyphs or dropped, never passed on.
+TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
+  const std::string hostile = folder_ + "/hostile.ans";
+  write_text(hostile, art_test::hostile_art());
+  CommandResult run = ansintro("render " + hostile + " -o " + folder_ + "/hostile.png");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(render_test::read_png(folder_ + "/hostile.png").width, 640);
+  run = ansintro("render " + hostile + " -o " + folder_ + "/hostile.cast --cps 100000");  // in one frame
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::ifstream in(folder_ + "/hostile.cast");
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const std::string header = text.substr(0, text.find('\n'));
+  EXPECT_EQ(header.find("\\u00"), std::string::npos) << header;  // no control byte in the title
+  EXPECT_NE(header.find("sauce title"), std::string::npos) << header;
+  std::string error;
+  std::string sent;
+  for (const auto& event : player_test::read_cast(text, error)) sent += event.data;
+  ASSERT_TRUE(error.empty()) << error;
+  const std::string needles[] = {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c", "\x1b[6n", "\x1b[?1049h"};
+  for (std::size_t i = 0; i < std::size(needles); ++i) EXPECT_EQ(sent.find(needles[i]), std::string::npos) << "needle " << i;
+  EXPECT_NE(sent.find("sible"), std::string::npos);  // "visible", wrapped after column 80
+
+  // A file that scrolls on and on is refused, not made into an image of unbounded height.
+  std::string endless;
+  for (int i = 0; i < 5000; ++i) endless += "x\n";
+  write_text(folder_ + "/endless.ans", endless);
+  run = ansintro("render " + folder_ + "/endless.ans -o " + folder_ + "/endless.png");
+  EXPECT_EQ(run.exit_code, 2) << run.output;
+  EXPECT_NE(run.output.find(folder_ + "/endless.ans: the art is taller than 4000 rows"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(folder_ + "/endless.png"));
+}
+
 TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   fs::create_directories(folder_ + "/taken.png");  // a folder where the file should go
   struct Case {
@@ -117,6 +203,8 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.ans --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.ans --baud 2400", "--baud and --cps are not for a .ans"},
       {kExe + " -o " + folder_ + "/out.ans --at 3", "--at is for a .png"},
+      {std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans -o " + folder_ + "/out.ans",
+       "a .ans is formed from a program's run, and " + std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans is art already"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);

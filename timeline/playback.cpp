@@ -16,7 +16,7 @@ std::size_t bytes_due(const Recording& recording, double seconds) {
 
 Playback start_playback(const Recording& recording) {
   Playback playback{&recording, Moment{}, 0, 0, 0.0};
-  playback.now.console.profile = console::Profile::lenient;
+  playback.now.console.profile = recording.profile;
   if (!recording.palette.empty()) playback.now.dac = recording.palette.front().dac;
   playback.now.text_visible = false;
   advance_to(playback, 0.0);

@@ -16,7 +16,7 @@ std::size_t bytes_due(const Recording& recording, double seconds);
 
 // What is on the screen at one moment.
 struct Moment {
-  console::Console console;  // lenient profile: hostile output is shown, never executed
+  console::Console console;  // the recording's profile: hostile output is shown, never executed
   emu::Dac dac;              // the palette in force
   bool text_visible;         // false before the stream starts (start screen shown instead)
 };

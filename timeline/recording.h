@@ -64,6 +64,9 @@ struct Recording {
   double stream_start = 0;             // seconds: when the program's output begins
   std::vector<std::uint8_t> output;    // every byte the program wrote
   BytesPerSecond bytes_per_second;
+  // How the console reads the output: lenient for a program's, art for an art file shown as
+  // it arrives (bare LF, control-range glyphs, the sequences art editors write).
+  console::Profile profile = console::Profile::lenient;
   int exit_code = 0;
   double duration() const { return stream_start + static_cast<double>(output.size()) / bytes_per_second; }
 };

@@ -1,0 +1,46 @@
+#include "art/show.h"
+
+#include "art/sauce.h"
+#include "emu/dac.h"
+#include "timeline/cp437.h"
+
+namespace art {
+namespace {
+
+std::string utf8_of_cp437(const std::string& text) {
+  std::string out;
+  for (const char c : text) timeline::append_utf8(out, timeline::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+}  // namespace
+
+bool is_executable(std::span<const std::uint8_t> file) {
+  return file.size() >= 2 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
+}
+
+ArtShow show_art(std::span<const std::uint8_t> file, const std::string& name,
+                 timeline::BytesPerSecond bytes_per_second) {
+  SauceSplit split = split_sauce(file, name);
+  ArtShow show{std::move(split.sauce), {}};
+  timeline::Recording& r = show.recording;
+  r.start_screen = console::Screen{};  // the clear mode 3 screen a viewer starts from
+  r.start_cursor = {1, 1};
+  r.palette = {{0.0, emu::default_dac()}};
+  r.stream_start = 0;
+  r.output.assign(split.art.begin(), split.art.end());
+  r.bytes_per_second = bytes_per_second;
+  r.profile = console::Profile::art;
+  return show;
+}
+
+std::string caption_of(const std::optional<Sauce>& sauce) {
+  if (!sauce) return {};
+  std::string caption;
+  if (!sauce->title.empty()) caption = "\"" + utf8_of_cp437(sauce->title) + "\"";
+  if (!sauce->author.empty()) caption += (caption.empty() ? "by " : " by ") + utf8_of_cp437(sauce->author);
+  if (!sauce->group.empty()) caption += (caption.empty() ? "" : " / ") + utf8_of_cp437(sauce->group);
+  return caption;
+}
+
+}  // namespace art

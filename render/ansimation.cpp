@@ -101,15 +101,17 @@ Readers fed(const Readers& readers, std::string_view bytes) {
 }
 
 // The shortest bytes we know that bring both readers' cursors to `to`: a cursor position, or
-// relative moves, or CR and then LFs or moves. While the terminal has a wrap pending its cursor
-// and the DOS reader's stand on different rows, and only a cursor position serves both.
+// relative moves, or CR and then LFs or moves. Where the readers' cursors stand apart (a wrap
+// pending on the terminal, an LF that an art viewer took to column 1) only a cursor position
+// serves both.
 std::string move_to(const Readers& readers, Position to) {
   const VtConsole& vt = readers.vt;
-  if (!vt.pending_wrap && vt.cursor == to) return {};
+  const bool together = !vt.pending_wrap && vt.cursor == readers.dos.cursor;
+  if (together && vt.cursor == to) return {};
   std::string best = "\x1b[";
   if (to != Position{1, 1}) best += number(to.row) + (to.col == 1 ? "" : ";" + number(to.col));
   best += 'H';
-  if (vt.pending_wrap) return best;
+  if (!together) return best;
   auto consider = [&best](std::string bytes) {
     if (bytes.size() < best.size()) best = std::move(bytes);
   };

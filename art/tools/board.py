@@ -1,170 +1,176 @@
 """The Cinder BBS board screen: "CINDER" in chrome letters eight rows high, cyan above a
-horizon line and white below it, then the board's facts, its motto and the producer line.
+horizon and white below it, then the board's facts, its motto and the producer line.
 
 The letters' upper part (rows 4-6) is drawn in whole cells of the B0h-B2h shades in dark grey
-on cyan; row 7 is the horizon, a cyan upper half block under the letters that runs on to the
-screen's edges; the lower part (rows 8-11) is drawn in half rows, white half blocks at the
-edges and the shades in white on light grey inside. The light falls from the top left, and
-each stroke shows one column of its side to the right.
+on cyan: solid faces that reflect a sky, darker at the top and brightest towards the horizon.
+Row 7 is the horizon: a cyan upper half block under each letter, and out to the screen's
+edges beyond the word; its lower half is the black line the chrome is cut by. The lower part
+(rows 8-11) is drawn in half rows and half columns: white blocks and half blocks, greying
+at the foot to white-on-light-grey shades. In both parts the light falls from the left, so the
+right-hand cell of every stroke is a step darker.
 """
 
-from ansi_canvas import Canvas, FULL, LOWER, UPPER, LIGHT, MEDIUM, DARK, DOT, RULE
+from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, DOT, RULE
 
-# Each letter: its upper part as three lines of cells (rows 4-6), its lower part as eight lines
-# of half rows (rows 8-11, top half first). X is the letter, . is black. The stems on the
-# left are four columns wide and the strokes on the right three, as a brush would leave them.
+# Each letter: its upper part as three lines of cells (rows 4-6), the horizon under it (row 7,
+# one line of cells), and its lower part as eight lines of half rows (rows 8-11, top half
+# first) with two characters a column, so a stroke can end half way across a cell. X is the
+# letter, . is black. Stems are three columns wide; bars one row high above the horizon and
+# one and a half below it, so both halves carry each letter's shape: the C's terminals, the
+# I's serifs, the N's diagonal, the D's two rounded corners, the E's middle bar on the horizon,
+# the R's bowl closing below the horizon over its own leg.
 LETTERS = {
     "C": ([
-        ".XXXXXXXXXX.",
-        "XXXXX....XXX",
-        "XXXX........",
-    ], [
-        "XXXX........",
-        "XXXX........",
-        "XXXX........",
-        "XXXX.....XXX",
-        "XXXX.....XXX",
-        "XXXXX...XXXX",
-        "XXXXXXXXXXX.",
-        ".XXXXXXXXX..",
+        ".XXXXXXXXX",
+        "XXX....XXX",
+        "XXX.......",
+    ], "XXX.......", [
+        "XXXXXX..............",
+        "XXXXXX..............",
+        "XXXXXX..............",
+        "XXXXXX........XXXXXX",
+        "XXXXXX........XXXXXX",
+        "XXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXX",
+        "..XXXXXXXXXXXXXXXX..",
     ]),
     "I": ([
-        "XXXXXXXXXX",
-        "...XXXX...",
-        "...XXXX...",
-    ], [
-        "...XXXX...",
-        "...XXXX...",
-        "...XXXX...",
-        "...XXXX...",
-        "...XXXX...",
-        "...XXXX...",
-        "XXXXXXXXXX",
-        "XXXXXXXXXX",
+        "XXXXXXX",
+        "..XXX..",
+        "..XXX..",
+    ], "..XXX..", [
+        "....XXXXXX....",
+        "....XXXXXX....",
+        "....XXXXXX....",
+        "....XXXXXX....",
+        "....XXXXXX....",
+        "....XXXXXX....",
+        "XXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXX",
     ]),
     "N": ([
-        "XXXXXX...XXX",
-        "XXXXXXX..XXX",
-        "XXXX.XXX.XXX",
-    ], [
-        "XXXX.XXX.XXX",
-        "XXXX..XXXXXX",
-        "XXXX..XXXXXX",
-        "XXXX..XXXXXX",
-        "XXXX...XXXXX",
-        "XXXX...XXXXX",
-        "XXXX...XXXXX",
-        "XXXX....XXXX",
+        "XXXX......XXX",
+        "XXXXX.....XXX",
+        "XXXXXX....XXX",
+    ], "XXXXXXX...XXX", [
+        "XXXXXX....XXXXXX....XXXXXX",
+        "XXXXXX.....XXXXXX...XXXXXX",
+        "XXXXXX......XXXXXX..XXXXXX",
+        "XXXXXX.......XXXXXX.XXXXXX",
+        "XXXXXX........XXXXXXXXXXXX",
+        "XXXXXX.........XXXXXXXXXXX",
+        "XXXXXX..........XXXXXXXXXX",
+        "XXXXXX...........XXXXXXXXX",
     ]),
     "D": ([
         "XXXXXXXXXX..",
-        "XXXX...XXXX.",
-        "XXXX....XXXX",
-    ], [
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX...XXXX.",
-        "XXXX..XXXXX.",
-        "XXXXXXXXXX..",
-        "XXXXXXXXX...",
+        "XXX....XXXX.",
+        "XXX......XXX",
+    ], "XXX......XXX", [
+        "XXXXXX............XXXXXX",
+        "XXXXXX............XXXXXX",
+        "XXXXXX............XXXXXX",
+        "XXXXXX............XXXXXX",
+        "XXXXXX..........XXXXXXX.",
+        "XXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXX....",
+        "XXXXXXXXXXXXXXXXXX......",
     ]),
     "E": ([
-        "XXXXXXXXX",
-        "XXXX.....",
-        "XXXX.....",
-    ], [
-        "XXXXXXX..",
-        "XXXXXXX..",
-        "XXXX.....",
-        "XXXX.....",
-        "XXXX.....",
-        "XXXX.....",
-        "XXXXXXXXX",
-        "XXXXXXXXX",
+        "XXXXXXXXXX",
+        "XXX.......",
+        "XXX.......",
+    ], "XXXXXXXX..", [
+        "XXXXXXXXXXXXXXXX....",
+        "XXXXXXXXXXXXXXXX....",
+        "XXXXXX..............",
+        "XXXXXX..............",
+        "XXXXXX..............",
+        "XXXXXX..............",
+        "XXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXX",
     ]),
     "R": ([
         "XXXXXXXXXX..",
-        "XXXX....XXX.",
-        "XXXX....XXXX",
-    ], [
-        "XXXXXXXXXXX.",
-        "XXXXXXXXXX..",
-        "XXXX..XXX...",
-        "XXXX...XXX..",
-        "XXXX...XXXX.",
-        "XXXX....XXX.",
-        "XXXX....XXXX",
-        "XXXX.....XXX",
+        "XXX....XXXX.",
+        "XXX......XXX",
+    ], "XXX......XXX", [
+        "XXXXXX............XXXXXX",
+        "XXXXXX..........XXXXXXX.",
+        "XXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXX....",
+        "XXXXXX......XXXXXX......",
+        "XXXXXX........XXXXXX....",
+        "XXXXXX..........XXXXXX..",
+        "XXXXXX............XXXXXX",
     ]),
 }
 WORD = "CINDER"
 GAP = 2  # columns between letters
 
+# The shades by darkness, lightest first: in dark grey on cyan (38h) B0h shows the most cyan;
+# in white on light grey (7Fh) a white block is the brightest and B0h the most grey.
+UPPER_RAMP = [LIGHT, MEDIUM, DARK]
+LOWER_RAMP = [(FULL, 0x0F), (DARK, 0x7F), (MEDIUM, 0x7F), (LIGHT, 0x7F)]
+
 
 def letter_cells():
-    """The letters' cells: upper {(row, col)} in rows 4-6, lower {(half row 0-7, col)} in rows
-    8-11, the word centred with room for the sides."""
-    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1) + 1
+    """The letters' pixels: upper {(row, col)} in rows 4-6, horizon {col} on row 7, lower
+    {(half row 0-7, half column)} in rows 8-11 (half column 2c is the left of column c), the
+    word centred."""
+    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1)
     col = 1 + (80 - width) // 2
-    upper, lower = set(), set()
+    upper, horizon, lower = set(), set(), set()
     for ch in WORD:
-        top, bottom = LETTERS[ch]
-        for r, line in enumerate(top):
-            upper |= {(4 + r, col + i) for i, x in enumerate(line) if x == "X"}
-        for h, line in enumerate(bottom):
-            lower |= {(h, col + i) for i, x in enumerate(line) if x == "X"}
+        top, line, bottom = LETTERS[ch]
+        assert all(len(s) == len(top[0]) for s in top + [line])
+        assert all(len(s) == 2 * len(top[0]) for s in bottom)
+        for r, s in enumerate(top):
+            upper |= {(4 + r, col + i) for i, x in enumerate(s) if x == "X"}
+        horizon |= {col + i for i, x in enumerate(line) if x == "X"}
+        for h, s in enumerate(bottom):
+            lower |= {(h, 2 * col + i) for i, x in enumerate(s) if x == "X"}
         col += len(top[0]) + GAP
-    return upper, lower
+    return upper, horizon, lower
+
+
+def lower_cell(lower, row, col):
+    """The glyph and attribute of one cell of rows 8-11, from its four quarters, or None."""
+    h, x = 2 * (row - 8), 2 * col
+    tl, tr, bl, br = ((h, x) in lower, (h, x + 1) in lower, (h + 1, x) in lower,
+                      (h + 1, x + 1) in lower)
+    count = tl + tr + bl + br
+    if count >= 3:
+        # a face cell: white, greying at the foot, a step darker where the stroke ends on its right
+        level = (0, 0, 0, 1)[row - 8]
+        right = 2 * col + 2
+        if not all((hh, xx) in lower for hh in (h, h + 1) for xx in (right, right + 1)):
+            level += 1
+        return LOWER_RAMP[level]
+    if count == 2:
+        for glyph, on in ((UPPER, tl and tr), (LOWER, bl and br), (LEFT, tl and bl),
+                          (RIGHT, tr and br)):
+            if on:
+                return glyph, 0x0F
+    return None  # a lone quarter, or two across a corner: left black
 
 
 def draw_name(canvas):
-    upper, lower = letter_cells()
-    # The letters have depth: the face of each stroke, and one column of its side to the right.
-    upper_side = {(r, c + 1) for r, c in upper} - upper
-    lower_side = {(h, c + 1) for h, c in lower} - lower
-
-    # Upper part, on cyan: the face reflects the sky, dark at the top and lighter towards the
-    # horizon, where it meets the white of the lower part; lighter on the edges that face the
-    # light (the left), darker where a stroke turns away before its side; the side is in shade.
+    upper, horizon, lower = letter_cells()
     for row, col in upper:
-        lit_edge = (row, col - 1) not in upper
-        turning = (row, col + 1) in upper and (row, col + 2) not in upper
-        shade = (6 - row) * 0.7 + (0.6 if turning else 0) - (0.6 if lit_edge else 0)
-        glyph = DARK if shade >= 1.3 else MEDIUM if shade >= 0.5 else LIGHT
-        canvas.put(row, col, glyph, 0x38)
-    for row, col in upper_side:
-        canvas.put(row, col, DARK, 0x38)
-
-    # The horizon: a cyan half row under each letter and its side, and out to the screen's
-    # edges beyond the word.
-    first = min(c for _, c in upper)
-    last = max(c for _, c in upper_side)
+        level = 1 if row == 4 else 0
+        if (row, col + 1) not in upper:
+            level += 1
+        canvas.put(row, col, UPPER_RAMP[level], 0x38)
+    first, last = min(horizon), max(horizon)
     for col in range(1, 81):
-        if (col < first or col > last or {(6, col), (0, col)} & (upper | upper_side) or
-                (0, col) in lower | lower_side):
+        if col in horizon or col < first or col > last:
             canvas.put(7, col, UPPER, 0x03)
-
-    # Lower part, in white, by cells of two half rows: a white face that greys downwards and
-    # where a stroke turns away, white half blocks where a cell is half face, a light grey side.
     for row in range(8, 12):
-        h = 2 * (row - 8)
         for col in range(1, 81):
-            top, bottom = (h, col) in lower, (h + 1, col) in lower
-            if top and bottom:
-                lit_edge = (h, col - 1) not in lower or h > 0 and (h - 1, col) not in lower
-                turning = (h, col + 1) not in lower or h < 6 and (h + 2, col) not in lower
-                shade = (row - 8) * 0.5 + (0.6 if turning else 0) - (0.6 if lit_edge else 0)
-                glyph, attr = ((FULL, 0x0F) if shade < 0.55 else (DARK, 0x7F) if shade < 1.25
-                               else (MEDIUM, 0x7F))
-            elif top or bottom:
-                glyph, attr = (UPPER if top else LOWER), 0x0F
-            elif (h, col) in lower_side and (h + 1, col) in lower_side:
-                glyph, attr = LIGHT, 0x7F
-            else:
-                continue
-            canvas.put(row, col, glyph, attr)
+            cell = lower_cell(lower, row, col)
+            if cell:
+                canvas.put(row, col, *cell)
 
 
 def centred(canvas, row, items):
@@ -182,7 +188,8 @@ def draw():
     canvas = Canvas()
     draw_name(canvas)
     centred(canvas, 14, ["QeX World HQ", "AetherNet Hub", "Kiln's ANSi Gallery", "No Ratios"])
-    centred(canvas, 15, ["4 Nodes", "USR Dual Standard 28.8k", "3.2 Gigs On-Line", "Est. 1991"])
+    # Dual Standard meant HST and V.32bis in one box; 16.8k HST is what a 1994 board ran.
+    centred(canvas, 15, ["4 Nodes", "USR Dual Standard 16.8k", "3.2 Gigs On-Line", "Est. 1991"])
     centred(canvas, 16, ["(212) 555-0142", "SysOp Ember", "Co-SysOp Flint", "Open 24 Hours"])
     motto = "Fired at midnight. Glazed by dawn. Still hot."
     col = 1 + (80 - len(motto) - 2) // 2

@@ -11,7 +11,7 @@ import cells
 TOP_ROW = 9
 BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the band's rows: blue, red, blue
 BAND_COLS = (2, 79)
-CENTRE = 41  # the band's middle column
+CENTRE = 36.5  # the band's middle: the word's, columns 23-50, not the screen's
 
 
 # The letters, one character a column and one line a half row, from the top of row 9. The
@@ -20,7 +20,7 @@ CENTRE = 41  # the band's middle column
 #   W white  L light grey  a B0h  b B1h  c B2h  D dark grey   . nothing
 LETTERS = [
     (23, [  # K: a stem, an arm up to the right, a steeper leg off the arm
-        "WW.....WWW.",
+        "WW.....WLL.",
         "Wa....WLa..",
         "Wa...WLa...",
         "La..WLa....",
@@ -95,14 +95,15 @@ def outline(mask):
 
 
 def band(hx, p):
-    """The band's colour at a quarter: rows of blue, bright blue, bright red, red, tapered
-    to black at both ends, brighter near the middle."""
+    """The band's colour at a quarter: rows of blue, bright blue, bright red, red, round at
+    both ends (a superellipse, so the tips taper in half columns), brighter near the middle."""
     x = hx / 2 + 0.25
-    reach = {2: 33, 3: 35.5, 4: 37, 5: 38, 6: 39, 7: 39, 8: 39, 9: 39, 10: 38, 11: 37, 12: 35.5, 13: 33}[p]
-    if abs(x - (CENTRE + 0.5)) > reach:
+    off = abs(x - (CENTRE + 0.5))
+    t = (p - 7.5) / 7
+    if off > 35 * (1 - t ** 4) ** 0.25:
         return 0
-    glow = {2: 0, 3: 0, 4: 24, 5: 30, 6: 36, 7: 36, 8: 34, 9: 30, 10: 26, 11: 20, 12: 0, 13: 0}[p]
-    bright = abs(x - (CENTRE + 0.5)) < glow
+    g = (p - 7.5) / 4.5
+    bright = abs(g) < 1 and off < 33 * (1 - g ** 4) ** 0.25
     if 6 <= p <= 9:
         return 0x0C if bright else 0x04
     return 0x09 if bright else 0x01
@@ -159,11 +160,12 @@ def draw():
     canvas.put(13, 42, RIGHT, 0x0C)
     canvas.put(13, 43, UPPER, 0x0C)
 
-    # The band's black tips are black blocks on blue (10h), except (15, 5), which is black on
-    # black (00h): it looks the same, and the SGR it changes moves the draw's last stream line
-    # break to where the draw hands over to the erase, as the intro's stream test pins it.
-    # A change to the logo may move that break; another tip written in 00h moves it back.
-    canvas.put(15, 5, FULL, 0x00)
+    # The band's black tips are black blocks on blue (10h), except (15, 2) and (15, 5), which
+    # are black on black (00h): they look the same, and the SGRs they change move the draw's
+    # last stream line break to where the draw hands over to the erase, as the intro's stream
+    # test pins it. A change to the logo may move that break; toggling tips moves it back.
+    for col in (2, 5):
+        canvas.put(15, col, FULL, 0x00)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/shell.h"
-#include "tests/web_browser.h"
+#include "tests/support/shell.h"
+#include "tests/web/browser.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "tests/web_browser.h"
+#include "tests/web/browser.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 #include "web/base64.h"
 
 namespace web_test {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "stream/executable.h"
-#include "tests/render_decode.h"
-#include "tests/shell.h"
-#include "tests/web_browser.h"
+#include "tests/render/decode.h"
+#include "tests/support/shell.h"
+#include "tests/web/browser.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
-#include "tests/art_show_fixture.h"
-#include "tests/player_cast_reader.h"
-#include "tests/render_decode.h"
+#include "art/sauce.h"
+#include "tests/art/show_fixture.h"
+#include "tests/player/cast_reader.h"
+#include "tests/render/decode.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
 }
 
 // The page carries everything: one script, no address to fetch, a policy that allows no
-// network; and the same run gives the same bytes. (tests/web_page_test.cpp plays it.)
+// network; and the same run gives the same bytes. (tests/web/page_test.cpp plays it.)
 TEST_F(RenderCommand, WritesASelfContainedReproduciblePage) {
 #ifndef ANSINTRO_WEB_PAGES
   GTEST_SKIP() << "this ansintro was built without emscripten and writes no pages";
@@ -98,6 +100,29 @@ TEST_F(RenderCommand, WritesASelfContainedReproduciblePage) {
   EXPECT_EQ(html.find("http://"), std::string::npos);
   EXPECT_EQ(html.find("https://"), std::string::npos);
   EXPECT_LT(html.size(), 160u * 1024) << "the size goal, with the program inside";
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
+// The ANSImation carries the SAUCE of the built-in pictures, the logo's names and their date.
+TEST_F(RenderCommand, WritesAnAnsimationWithThePicturesSauce) {
+  const std::string out = folder_ + "/intro.ANS";
+  const CommandResult run = ansintro("render " + kExe + " -o " + out);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<std::uint8_t> file = read(out);
+  const std::optional<art::Sauce> sauce = art::split_sauce(file, out).sauce;
+  const std::vector<std::uint8_t> logo_file = read(std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans");
+  const std::optional<art::Sauce> logo = art::split_sauce(logo_file, "logo.ans").sauce;
+  ASSERT_TRUE(sauce && logo);
+  EXPECT_EQ(sauce->title, logo->title);
+  EXPECT_EQ(sauce->author, logo->author);
+  EXPECT_EQ(sauce->group, logo->group);
+  EXPECT_EQ(sauce->date, logo->date);
+  EXPECT_EQ(sauce->tinfo1, 80);
+  EXPECT_EQ(sauce->tinfo2, 25);
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
@@ -193,7 +218,8 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
     std::string message;
   };
   const Case cases[] = {
-      {kExe + " -o " + folder_ + "/out.bmp", folder_ + "/out.bmp: unknown output type; name the file .gif, .png or .cast"},
+      {kExe + " -o " + folder_ + "/out.bmp",
+       folder_ + "/out.bmp: unknown output type; name the file .gif, .png, .cast or .ans"},
       {kExe + " -o " + folder_ + "/no/such/out.png", "does not exist"},
       {folder_ + "/MISSING.EXE -o " + folder_ + "/out.png", folder_ + "/MISSING.EXE: cannot open"},
       {kExe + " -o " + folder_ + "/taken.png --cps 100000", folder_ + "/taken.png: "},
@@ -210,6 +236,11 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.html --fps 10", folder_ + "/out.html: --fps is for a .gif or .cast"},
       {kExe + " -o " + folder_ + "/out.png --logo x.ans", "--logo and --board are for a .html"},
       {kExe + " -o " + folder_ + "/out.html --logo " + folder_ + "/none.ans", folder_ + "/none.ans: cannot open"},
+      {kExe + " -o " + folder_ + "/out.ans --9px", "--9px and --aspect are for a .gif or .png"},
+      {kExe + " -o " + folder_ + "/out.ans --baud 2400", "--baud and --cps are not for a .ans"},
+      {kExe + " -o " + folder_ + "/out.ans --at 3", "--at is for a .png"},
+      {std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans -o " + folder_ + "/out.ans",
+       "a .ans is formed from a program's run, and " + std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans is art already"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);
@@ -220,6 +251,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(folder_ + "/out.png"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.gif"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.html"));
+  EXPECT_FALSE(fs::exists(folder_ + "/out.ans"));
   EXPECT_TRUE(fs::is_directory(folder_ + "/taken.png"));
   EXPECT_EQ(leftovers(folder_), 0);
 }

@@ -10,8 +10,9 @@
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "render/animation.h"
+#include "render/vga_font.h"
 #include "stream/executable.h"
-#include "tests/render_decode.h"
+#include "tests/render/decode.h"
 #include "timeline/cp437.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
@@ -23,14 +24,11 @@ using render_test::write_bytes;
 
 using render_test::RgbPicture;
 
-const render::Font& vga_font() {
-  static const render::Font font = render::load_psf(render::kDefaultFontPath);
-  return font;
-}
-
-// The font's glyph for a CP437 byte, looked up here on its own, not through the renderer.
+// The VGA ROM font's glyph for a CP437 byte, read here from the font file, not through the renderer.
 const render::Glyph& glyph_of(std::uint8_t byte) {
-  return vga_font().glyphs[static_cast<std::size_t>(vga_font().glyph_of.at(timeline::kCp437[byte]))];
+  static const std::array<render::Glyph, 256> glyphs =
+      render::load_cp437_glyphs(render::kVgaRomFontPath, timeline::kCp437);
+  return glyphs[byte];
 }
 
 timeline::Recording record_stream(const std::string& text, double cps) {

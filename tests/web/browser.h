@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render_decode.h"
+#include "tests/render/decode.h"
 
 namespace web_test {
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "timeline/cp437.h"
 #include "render/font.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
 #include "render/raster.h"
-#include "tests/render_decode.h"
+#include "render/vga_font.h"
+#include "tests/render/decode.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ std::array<Glyph, 256> solid_glyphs(std::uint8_t row_bits) {
 }
 
 TEST(PsfFont, UnicodeTableFindsTheCp437Glyphs) {
-  render::Font font = render::load_psf(render::kDefaultFontPath);
+  render::Font font = render::load_psf(render::kConsoleFontPath);
   ASSERT_EQ(font.glyphs.size(), 256u);
   // The console-data font is laid out in CP437 order; its table says which glyph is which.
   EXPECT_EQ(font.glyph_of.at(U'\u2302'), 0x7F);  // ⌂
@@ -96,7 +98,7 @@ TEST(PsfFont, BadFilesAreNamedWithTheirFault) {
 }
 
 TEST(PsfFont, ACharacterTheFontLacksIsNamed) {
-  render::Font font = render::load_psf(render::kDefaultFontPath);
+  render::Font font = render::load_psf(render::kConsoleFontPath);
   std::array<char32_t, 256> table{};
   for (auto& [code, glyph] : font.glyph_of) table[static_cast<std::size_t>(glyph)] = code;
   EXPECT_NO_THROW(render::cp437_glyphs(font, table, "f.psf"));
@@ -107,6 +109,102 @@ TEST(PsfFont, ACharacterTheFontLacksIsNamed) {
   } catch (const render::FontError& e) {
     EXPECT_STREQ(e.what(), "f.psf: no glyph for CP437 byte 41h (U+E000)");
   }
+}
+
+// Glyphs as the VGA ROM's 8 x 16 font has them, row by row: most letters 7 pixels wide with the
+// eighth column empty, the shades and lines as the hardware draws them.
+TEST(VgaRomFont, DrawsTheRomsGlyphs) {
+  ASSERT_EQ(render::default_font_path(), render::kVgaRomFontPath) << "fonts-pc is not installed";
+  const std::array<Glyph, 256> glyphs = render::load_cp437_glyphs(render::kVgaRomFontPath, timeline::kCp437);
+  struct Case {
+    std::uint8_t byte;
+    Glyph rows;
+  };
+  const Case cases[] = {
+      {'M', {0, 0, 0xC6, 0xEE, 0xFE, 0xFE, 0xD6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0, 0, 0}},
+      {'T', {0, 0, 0x7E, 0x7E, 0x5A, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x3C, 0, 0, 0, 0}},
+      {'0', {0, 0, 0x38, 0x6C, 0xC6, 0xC6, 0xD6, 0xD6, 0xC6, 0xC6, 0x6C, 0x38, 0, 0, 0, 0}},
+      {'g', {0, 0, 0, 0, 0, 0x76, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x7C, 0x0C, 0xCC, 0x78, 0}},  // below the baseline
+      {0xB0, {0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44, 0x11, 0x44}},
+      {0xC4, {0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {0xDB, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {0x00, {}},
+      {0xFF, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(glyphs[c.byte], c.rows) << std::hex << int(c.byte);
+  // The ninth column rule holds with the real glyphs: ─ joins its neighbour, M keeps a gap.
+  console::Screen screen{};
+  screen[0][0] = {0xC4, 0x07};
+  screen[0][1] = {'M', 0x07};
+  Image image;
+  render::rasterize(screen, glyphs, {.nine_pixel_columns = true}, image);
+  for (int line = 0; line < 16; ++line) {
+    EXPECT_EQ(image.at(8, line), line == 7 ? 0x07 : 0x00) << line;
+    EXPECT_EQ(image.at(9 + 8, line), 0x00) << line;
+  }
+}
+
+TEST(VgaRomFont, FontsThatAreNotExactVgaPixelsAreRefused) {
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/usr/share/fonts/pc/Px_IBM_VGA9.ttf", "the glyph for CP437 byte 00h (U+0020) advances 9 pixels, not 8"},
+      {render::kConsoleFontPath, "no font FreeType reads"},
+      {"/nonexistent/font.ttf", "cannot open the font file"},
+  };
+  for (const Case& c : cases) {
+    // Named .ttf, so the TrueType reader takes each; a copy of the PSF font is no TrueType file.
+    std::string path = c.path;
+    if (c.path == render::kConsoleFontPath) {
+      path = temp_path(".ttf");
+      std::ifstream in(c.path, std::ios::binary);
+      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      write_bytes(path, bytes);
+    }
+    try {
+      render::load_cp437_glyphs(path, timeline::kCp437);
+      ADD_FAILURE() << "accepted " << c.path;
+    } catch (const render::FontError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    if (path != c.path) std::remove(path.c_str());
+  }
+  std::array<char32_t, 256> table = timeline::kCp437;
+  table[0x41] = U'\uE000';
+  EXPECT_THROW(
+      {
+        try {
+          render::load_cp437_glyphs(render::kVgaRomFontPath, table);
+        } catch (const render::FontError& e) {
+          EXPECT_EQ(std::string(e.what()), std::string(render::kVgaRomFontPath) +
+                                               ": no glyph for CP437 byte 41h (U+E000)");
+          throw;
+        }
+      },
+      render::FontError);
+}
+
+// Without fonts-pc the pictures fall back to console-data's font; without either, both are named.
+TEST(VgaRomFont, TheFirstInstalledFontIsChosen) {
+  const render::FontFile missing{"/nonexistent/Px_IBM_VGA8.ttf", "fonts-pc"};
+  const render::FontFile console{render::kConsoleFontPath, "console-data"};
+  const render::FontFile both_missing[] = {missing, {"/nonexistent/default8x16.psf.gz", "console-data"}};
+  const render::FontFile fallback[] = {missing, console};
+  EXPECT_EQ(render::first_installed_font(fallback), render::kConsoleFontPath);
+  try {
+    render::first_installed_font(both_missing);
+    ADD_FAILURE() << "found a font that is not there";
+  } catch (const render::FontError& e) {
+    EXPECT_STREQ(e.what(),
+                 "no font installed: looked for /nonexistent/Px_IBM_VGA8.ttf (Debian's fonts-pc), "
+                 "/nonexistent/default8x16.psf.gz (Debian's console-data)");
+  }
+  // The fallback draws CP437 too, from its own Unicode table.
+  const std::array<Glyph, 256> glyphs = render::load_cp437_glyphs(render::kConsoleFontPath, timeline::kCp437);
+  for (std::uint8_t row : glyphs[0xDB]) EXPECT_EQ(row, 0xFF);
 }
 
 TEST(Raster, CellsTakeTheirGlyphInForegroundAndBackground) {
@@ -181,7 +279,7 @@ TEST(PngWriter, DecodesToThePaletteColours) {
   console::Screen screen{};
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) screen[row][col] = {static_cast<std::uint8_t>(row * 80 + col), static_cast<std::uint8_t>(col + row)};
-  render::Font font = render::load_psf(render::kDefaultFontPath);
+  render::Font font = render::load_psf(render::kConsoleFontPath);
   std::array<Glyph, 256> glyphs{};
   for (int i = 0; i < 256; ++i) glyphs[i] = font.glyphs[i];
   Image image;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/stream_rules.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace console {
 namespace {

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "timeline/vga_palette.h"
+
 namespace player {
 namespace {
 
 using timeline::Rgb;
 
-// Bright white on the VGA's blue, the colours of a DOS program's own dialog.
-constexpr Rgb kText{0xFF, 0xFF, 0xFF};
-constexpr Rgb kPanel{0x00, 0x00, 0xAA};
+// Bright white (15) on the VGA's blue (1), the colours of a DOS program's own dialog.
+constexpr Rgb kText = timeline::kVgaTextColours[15];
+constexpr Rgb kPanel = timeline::kVgaTextColours[1];
 
 // CP437: 1Ah and 1Bh are the right and left arrows; C9h, BBh, C8h, BCh, CDh, BAh the double frame.
 constexpr std::array<std::string_view, 8> kKeys = {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "io/bytes.h"
+
 namespace stream {
 namespace {
 
@@ -14,17 +16,10 @@ constexpr std::size_t kPageCountField = 4;
 constexpr std::size_t kHeaderParagraphsField = 8;
 constexpr std::size_t kMinimumAllocationField = 10;  // paragraphs needed beyond the image
 constexpr std::array kSizeFields = {kLastPageBytesField, kPageCountField, kMinimumAllocationField};
-constexpr std::size_t kPageSize = 512;
-constexpr std::size_t kParagraph = 16;
-
-void put_word(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-std::size_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | (static_cast<std::size_t>(bytes[at + 1]) << 8);
-}
+using io::kMzPageBytes;
+using io::kParagraphBytes;
+using io::put_word;
+using io::word_at;
 
 // The template without its end mark: header, code, and the data segment's start.
 std::span<const std::uint8_t> program_part() {
@@ -34,8 +29,8 @@ std::span<const std::uint8_t> program_part() {
 
 // The load module (the file after the header) in whole paragraphs, as DOS rounds it.
 std::size_t image_paragraphs(std::size_t file_size) {
-  const std::size_t header = word_at(program_template(), kHeaderParagraphsField) * kParagraph;
-  return (file_size - header + kParagraph - 1) / kParagraph;
+  const std::size_t header = word_at(program_template(), kHeaderParagraphsField) * kParagraphBytes;
+  return (file_size - header + kParagraphBytes - 1) / kParagraphBytes;
 }
 
 // The size fields' values for a file of file_size bytes: its length in pages, and the memory
@@ -44,7 +39,7 @@ std::size_t image_paragraphs(std::size_t file_size) {
 std::array<std::size_t, kSizeFields.size()> size_fields(std::size_t file_size) {
   const auto t = program_template();
   const std::size_t memory = image_paragraphs(t.size()) + word_at(t, kMinimumAllocationField);
-  return {file_size % kPageSize, (file_size + kPageSize - 1) / kPageSize,
+  return {file_size % kMzPageBytes, (file_size + kMzPageBytes - 1) / kMzPageBytes,
           memory - image_paragraphs(file_size)};
 }
 

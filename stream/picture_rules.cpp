@@ -4,7 +4,7 @@
 
 #include "console/attribute.h"
 #include "console/stream_rules.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace stream {
 namespace {

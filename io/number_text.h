@@ -27,6 +27,12 @@ inline std::string hex_digits(unsigned value, int digits) {
   return text;
 }
 
+// The last line of a list cut short after its first `shown` of `total` entries:
+// "... and 10 more (30 in all)".
+inline std::string and_more(std::size_t shown, std::size_t total) {
+  return "... and " + grouped(total - shown) + " more (" + grouped(total) + " in all)";
+}
+
 // A byte as messages name it: 06h, 7Fh.
 inline std::string hex_byte(std::uint8_t b) { return hex_digits(b, 2) + 'h'; }
 

@@ -43,21 +43,21 @@ std::array<std::size_t, kSizeFields.size()> size_fields(std::size_t file_size) {
           memory - image_paragraphs(file_size)};
 }
 
+// What a stream must be to stand in the executable: within the size limit, no end mark inside.
+void check_stream(std::span<const std::uint8_t> stream) {
+  const std::string size_problem = console::stream_size_problem(stream.size());
+  if (!size_problem.empty()) throw ExecutableError("the stream is " + size_problem);
+  const std::size_t mark = console::end_mark_offset(stream);
+  if (mark != stream.size()) {
+    throw ExecutableError("the stream holds the end mark 24h at offset " + std::to_string(mark) +
+                          "; DOS would stop writing there");
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream) {
-  if (stream.size() > kMaxStreamBytes) {
-    throw ExecutableError("the stream is " + std::to_string(stream.size()) + " bytes, " +
-                          std::to_string(stream.size() - kMaxStreamBytes) +
-                          " over the limit of " + std::to_string(kMaxStreamBytes) +
-                          " (stream and end mark must fit one 64 KiB segment)");
-  }
-  auto mark = std::find(stream.begin(), stream.end(), kEndMark);
-  if (mark != stream.end()) {
-    throw ExecutableError("the stream holds the end mark 24h at offset " +
-                          std::to_string(mark - stream.begin()) +
-                          "; DOS would stop writing there");
-  }
+  check_stream(stream);
   auto program = program_part();
   std::vector<std::uint8_t> exe(program.begin(), program.end());
   exe.insert(exe.end(), stream.begin(), stream.end());
@@ -95,15 +95,7 @@ std::vector<std::uint8_t> stream_of_executable(std::span<const std::uint8_t> exe
     throw ExecutableError("the file does not end with the end mark 24h");
   }
   auto stream = exe.subspan(program.size(), exe.size() - program.size() - 1);
-  auto mark = std::find(stream.begin(), stream.end(), kEndMark);
-  if (mark != stream.end()) {
-    throw ExecutableError("the stream holds the end mark 24h at offset " +
-                          std::to_string(mark - stream.begin()));
-  }
-  if (stream.size() > kMaxStreamBytes) {
-    throw ExecutableError("the stream is " + std::to_string(stream.size()) + " bytes, " +
-                          std::to_string(stream.size() - kMaxStreamBytes) + " over the limit");
-  }
+  check_stream(stream);
   return {stream.begin(), stream.end()};
 }
 

@@ -23,6 +23,9 @@ inline constexpr std::uint8_t kDeleteGlyph = 0x7F;
 // back), so a stream never writes one as a glyph; art read by art tools may show them.
 inline constexpr std::uint8_t kFirstGlyph = 0x20;
 
+// ESC[255D moves left far enough to reach column 1 from any column: the stream's column-1 move.
+inline constexpr int kColumnOneMove = 255;
+
 // The stream and its end mark fill at most one 64 KiB segment, less the byte DOS cannot address.
 inline constexpr std::size_t kMaxStreamBytes = 65535;
 

@@ -141,7 +141,7 @@ std::string begin_sequence(Painter& painter) {
   painter.pen_fg.reset();
   painter.pen_bg.reset();
   painter.cursor = console::Position{1, 1};
-  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string out(kStartDrawing);
   if (shows_caption(painter)) {
     append_cursor_position(out, console::kRows + 1, 1);
     out += first_columns(painter.caption, console::kCols);

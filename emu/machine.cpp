@@ -226,6 +226,16 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   m.trap_due = false;
 }
 
+namespace {
+
+// The budget is spent: the run stops at the instruction it would run next.
+void stop_runaway(Machine::Impl& m) {
+  m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out", m.cpu->x86.R_CS,
+         m.cpu->x86.R_IP);
+}
+
+}  // namespace
+
 State Machine::step(std::uint64_t max_instructions) {
   Impl& m = *impl_;
   if (!m.loaded) throw std::logic_error("emu::Machine::step before load");
@@ -233,8 +243,7 @@ State Machine::step(std::uint64_t max_instructions) {
   x86emu_t* cpu = m.cpu;
   const std::uint64_t done = m.instructions();
   if (done >= m.budget) {
-    m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out",
-           cpu->x86.R_CS, cpu->x86.R_IP);
+    stop_runaway(m);
     return m.state;
   }
   cpu->max_instr = done + std::min(max_instructions, m.budget - done);
@@ -244,8 +253,7 @@ State Machine::step(std::uint64_t max_instructions) {
     m.stop("HLT", cpu->x86.saved_cs, static_cast<std::uint16_t>(cpu->x86.saved_eip));
   }
   if (m.state == State::ready && m.instructions() >= m.budget) {
-    m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out",
-           cpu->x86.R_CS, cpu->x86.R_IP);
+    stop_runaway(m);
   }
   return m.state;
 }

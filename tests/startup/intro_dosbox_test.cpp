@@ -7,7 +7,7 @@
 
 #include "emu/machine.h"
 #include "io/read_file.h"
-#include "tests/dosbox.h"
+#include "tests/support/dosbox.h"
 
 namespace {
 

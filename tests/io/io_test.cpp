@@ -8,7 +8,7 @@
 #include "io/error.h"
 #include "io/printable.h"
 #include "io/read_file.h"
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 
 namespace {
 

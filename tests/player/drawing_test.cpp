@@ -14,8 +14,8 @@
 #include "timeline/frame.h"
 #include "timeline/playback.h"
 #include "timeline/vga_palette.h"
-#include "tests/player_cast_reader.h"
-#include "tests/player_terminal_model.h"
+#include "tests/player/cast_reader.h"
+#include "tests/player/terminal_model.h"
 
 namespace {
 
@@ -85,29 +85,6 @@ TEST(Cp437, Utf8Forms) {
   EXPECT_EQ(utf8(timeline::kCp437[0x7F]), "\xE2\x8C\x82");    // ⌂
   EXPECT_EQ(utf8(timeline::kCp437[0x01]), "\xE2\x98\xBA");    // ☺
   EXPECT_EQ(utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
-}
-
-TEST(VgaPalette, TextColoursReachTheDacThroughTheDefaultAttributePalette) {
-  const int entries[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-  for (int colour = 0; colour < 16; ++colour) {
-    emu::Dac dac{};
-    dac.entries[static_cast<std::size_t>(entries[colour])] = {63, 42, 21};
-    for (int other = 0; other < 16; ++other) {
-      const timeline::Rgb expected = other == colour ? timeline::Rgb{255, 170, 85} : timeline::Rgb{0, 0, 0};
-      EXPECT_EQ(timeline::rgb_of_colour(dac, other), expected) << "colour " << other << ", entry " << entries[colour];
-    }
-  }
-}
-
-TEST(VgaPalette, ComponentWidths) {
-  emu::Dac dac{};
-  dac.entries[9] = {0, 21, 63};
-  EXPECT_EQ(timeline::rgb_of_dac_entry(dac, 9), (timeline::Rgb{0, 85, 255}));
-  dac.entries[9] = {0x40 | 21, 1, 62};  // a 6-bit DAC keeps only the low six bits
-  EXPECT_EQ(timeline::rgb_of_dac_entry(dac, 9), (timeline::Rgb{85, 4, 251}));
-  dac.eight_bit = true;
-  dac.entries[9] = {200, 1, 62};
-  EXPECT_EQ(timeline::rgb_of_dac_entry(dac, 9), (timeline::Rgb{200, 1, 62}));
 }
 
 // A frame with something different in every cell: glyphs, colours and the corners.

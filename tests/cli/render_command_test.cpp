@@ -9,9 +9,9 @@
 #include <string>
 
 #include "art/sauce.h"
-#include "tests/art_show_fixture.h"
-#include "tests/player_cast_reader.h"
-#include "tests/render_decode.h"
+#include "tests/art/show_fixture.h"
+#include "tests/player/cast_reader.h"
+#include "tests/render/decode.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
-#include "tests/dosbox.h"
+#include "tests/support/dosbox.h"
 
 namespace {
 

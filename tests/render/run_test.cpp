@@ -12,7 +12,7 @@
 #include "render/animation.h"
 #include "render/vga_font.h"
 #include "stream/executable.h"
-#include "tests/render_decode.h"
+#include "tests/render/decode.h"
 #include "timeline/cp437.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"

@@ -1,10 +1,10 @@
-#include "tests/dosbox.h"
+#include "tests/support/dosbox.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 
 namespace dosbox {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 
 namespace {
 

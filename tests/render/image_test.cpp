@@ -11,7 +11,7 @@
 #include "render/png_writer.h"
 #include "render/raster.h"
 #include "render/vga_font.h"
-#include "tests/render_decode.h"
+#include "tests/render/decode.h"
 
 namespace {
 

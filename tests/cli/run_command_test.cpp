@@ -9,7 +9,7 @@
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "console/vt_console.h"
 #include "io/read_file.h"
 #include "render/ansimation.h"
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 #include "timeline/cp437.h"
 #include "timeline/record.h"
 

@@ -1,4 +1,4 @@
-#include "tests/render_decode.h"
+#include "tests/render/decode.h"
 
 #include <fstream>
 #include <gif_lib.h>

@@ -14,7 +14,7 @@
 
 #include "io/read_file.h"
 #include "stream/executable.h"
-#include "tests/shell.h"
+#include "tests/support/shell.h"
 
 namespace {
 

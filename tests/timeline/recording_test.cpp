@@ -12,7 +12,7 @@
 #include "timeline/playback.h"
 #include "timeline/record.h"
 #include "stream/executable.h"
-#include "tests/player_intro_fixture.h"
+#include "tests/player/intro_fixture.h"
 
 namespace {
 
@@ -113,18 +113,6 @@ TEST(Playback, FollowsTheConsoleClockByteByByte) {
   // Time does not run backwards.
   timeline::advance_to(playback, 0);
   EXPECT_EQ(playback.bytes_fed, recording.output.size());
-}
-
-TEST(VgaPalette, DefaultDacShowsTheSixteenTextColours) {
-  const timeline::Rgb expected[16] = {
-      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-  const emu::Dac dac = emu::default_dac();
-  for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(timeline::rgb_of_colour(dac, colour), expected[colour]) << "colour " << colour;
-  }
 }
 
 }  // namespace

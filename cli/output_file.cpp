@@ -116,7 +116,7 @@ mode_t new_file_mode() {
 OutputPlan plan_output(const NamedFile& output) {
   const std::string& path = output.path;
   if (path.empty()) {
-    throw io::Error(io::kExitCannotRun, {}, output.option + " names no file; give the name of the file to write");
+    throw io::command_problem(output.option + " names no file; give the name of the file to write");
   }
   OutputPlan plan{output.option, path, path, false, 0};
 

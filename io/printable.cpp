@@ -1,15 +1,9 @@
 #include "io/printable.h"
 
-#include <cstdio>
+#include "io/number_text.h"
 
 namespace io {
 namespace {
-
-std::string hex_escape(const char* form, unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, form, value);
-  return text;
-}
 
 // The length of the well-formed UTF-8 sequence at text[i] (2 to 4), or 0 when there is none.
 std::size_t utf8_length(std::string_view text, std::size_t i) {
@@ -51,7 +45,7 @@ std::string printable(std::string_view text) {
         case '\t': out += "\\t"; break;
         case 0x1B: out += "\\e"; break;
         default:
-          if (c < 0x20 || c == 0x7F) out += hex_escape("\\x%02X", c);
+          if (c < 0x20 || c == 0x7F) out += "\\x" + hex_digits(c, 2);
           else out += static_cast<char>(c);
       }
       ++i;
@@ -59,10 +53,10 @@ std::string printable(std::string_view text) {
     }
     const std::size_t length = utf8_length(text, i);
     if (length == 0) {
-      out += hex_escape("\\x%02X", c);
+      out += "\\x" + hex_digits(c, 2);
       ++i;
     } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      out += hex_escape("\\u%04X", static_cast<unsigned char>(text[i + 1]));  // C1: U+0080..U+009F
+      out += "\\u" + hex_digits(static_cast<unsigned char>(text[i + 1]), 4);  // C1: U+0080..U+009F
       i += 2;
     } else {
       out.append(text.substr(i, length));

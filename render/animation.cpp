@@ -48,7 +48,7 @@ std::vector<std::uint8_t> render_png(const timeline::Recording& recording, doubl
   timeline::advance_to(playback, std::min(seconds, recording.duration()));
   Image image;
   rasterize(timeline::visible_screen(playback), look.glyphs, look.raster, image);
-  return encode_png(image, palette_of(playback.now.dac));
+  return encode_png(image, timeline::text_colours(playback.now.dac));
 }
 
 std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const
     if (last) t = end;
     timeline::advance_to(playback, t);
     const console::Screen& screen = timeline::visible_screen(playback);
-    Palette palette = palette_of(playback.now.dac);
+    Palette palette = timeline::text_colours(playback.now.dac);
     if (first || screen != drawn || palette != drawn_palette) {
       rasterize(screen, look.glyphs, look.raster, image);
       movie.add(image, palette, t);

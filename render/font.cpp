@@ -2,9 +2,10 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <memory>
 #include <type_traits>
+
+#include "io/number_text.h"
 
 namespace render {
 namespace {
@@ -38,12 +39,6 @@ std::vector<std::uint8_t> read_gzip(const std::string& path) {
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
   }
   return bytes;
-}
-
-std::string hex_byte(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02Xh", value & 0xFFu);
-  return text;
 }
 
 }  // namespace
@@ -95,9 +90,8 @@ std::array<Glyph, 256> cp437_glyphs(const Font& font, const std::array<char32_t,
   for (unsigned byte = 0; byte < 256; ++byte) {
     auto found = font.glyph_of.find(unicode_of[byte]);
     if (found == font.glyph_of.end()) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unicode_of[byte]));
-      throw FontError(font_path, "no glyph for CP437 byte " + hex_byte(byte) + " (" + code + ")");
+      throw FontError(font_path, "no glyph for CP437 byte " + io::hex_byte(static_cast<std::uint8_t>(byte)) +
+                                     " (U+" + io::hex_digits(static_cast<unsigned>(unicode_of[byte]), 4) + ")");
     }
     glyphs[byte] = font.glyphs[static_cast<std::size_t>(found->second)];
   }

@@ -15,7 +15,7 @@ namespace render {
 using Rgb = timeline::Rgb;
 
 // Text colour number (attribute nibble) -> the colour it shows in at one moment.
-using Palette = std::array<Rgb, 16>;
+using Palette = timeline::TextColours;
 
 struct RasterOptions {
   bool nine_pixel_columns = false;  // 720 x 400: the VGA's ninth column
@@ -31,9 +31,6 @@ struct Image {
   std::vector<std::uint8_t> pixels;
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
-
-// Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
-Palette palette_of(const emu::Dac& dac);
 
 int cell_width(const RasterOptions& options);
 int image_width(const RasterOptions& options);

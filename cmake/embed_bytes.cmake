@@ -3,6 +3,7 @@
 # Writes a C++ source that holds each file's bytes behind a function `name()` declared in
 # HEADER: std::span<const std::uint8_t> for AS=bytes, std::string_view for AS=text. An empty
 # file name gives an empty part. In add_custom_command, separate the parts with $<SEMICOLON>.
+cmake_minimum_required(VERSION 3.25)  # today's policies: a quoted word in if() is not a variable
 foreach(required OUTPUT HEADER NAMESPACE AS PARTS)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "embed_bytes.cmake: -D${required}=... is missing")
@@ -40,13 +41,13 @@ foreach(part IN LISTS PARTS)
   string(LENGTH "${hex}" hex_length)
   math(EXPR size "${hex_length} / 2")
   # Sixteen bytes a line; an empty part keeps one zero byte, as C++ has no empty arrays.
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n  " bytes "${bytes}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," array_text "${hex}")
+  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n  " array_text "${array_text}")
   if(size EQUAL 0)
-    set(bytes "0")
+    set(array_text "0")
   endif()
 
-  string(APPEND arrays "constexpr std::uint8_t kPart${index}[] = {\n  ${bytes}\n};\n")
+  string(APPEND arrays "constexpr std::uint8_t kPart${index}[] = {\n  ${array_text}\n};\n")
   if(AS STREQUAL "bytes")
     string(APPEND accessors "${return_type} ${name}() { return {kPart${index}, ${size}}; }\n")
   else()

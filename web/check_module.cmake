@@ -1,5 +1,6 @@
 # cmake -DMODULE=module.js|"" -P check_module.cmake
 # Refuses a module that holds text that would end or change the page's <script> element.
+cmake_minimum_required(VERSION 3.25)
 if(MODULE STREQUAL "")
   return()
 endif()

@@ -28,22 +28,13 @@ struct Result {
   std::string err;
 };
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // Runs a shell command line in `dir`, with stderr kept.
 Result run_in(const fs::path& dir, const std::string& env, const std::string& args) {
   const fs::path err = dir / "stderr.txt";
-  std::string line = "cd '" + dir.string() + "' && " + env + " '" + kAnsintro + "' " + args +
-                     " 2>'" + err.string() + "' >/dev/null";
+  std::string line = "cd " + test_shell::quote(dir) + " && " + env + " " + test_shell::quote(kAnsintro) + " " +
+                     args + " 2>" + test_shell::quote(err) + " >/dev/null";
   int status = std::system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_shell::read_file(err)};
 }
 
 class BuildFromPictures : public ::testing::Test {
@@ -103,7 +94,7 @@ TEST_F(BuildFromPictures, BadArtIsRefusedAndLeavesNoFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir_ / (c.name + ".ans");
-    if (c.exists) write_bytes(file, c.bytes);
+    if (c.exists) test_shell::write_file(file, c.bytes);
     const Result r = run_in(dir_, "", "build " + c.option + " '" + file.string() + "' -o OUT.EXE");
     EXPECT_NE(r.exit_code, 0);
     for (const std::string& part : c.message)
@@ -124,14 +115,14 @@ TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
                           "build -o INTRO.EXE --seed 1994");
   ASSERT_EQ(a.exit_code, 0) << a.err;
   ASSERT_EQ(b.exit_code, 0) << b.err;
-  const std::string exe = read_text(dir_ / "one" / "deeper" / "INTRO.EXE");
+  const std::string exe = test_shell::read_file(dir_ / "one" / "deeper" / "INTRO.EXE");
   EXPECT_GT(exe.size(), 1000u);
-  EXPECT_EQ(exe, read_text(dir_ / "two" / "INTRO.EXE"));
+  EXPECT_EQ(exe, test_shell::read_file(dir_ / "two" / "INTRO.EXE"));
   // The saved stream is the one inside the executable, followed there by its end mark.
-  const std::string stream = read_text(dir_ / "one" / "deeper" / "STREAM.BIN");
+  const std::string stream = test_shell::read_file(dir_ / "one" / "deeper" / "STREAM.BIN");
   EXPECT_EQ(exe.substr(exe.size() - stream.size() - 1), stream + "$");
   // The project's own INTRO.EXE is made the same way.
-  EXPECT_EQ(exe, read_text(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
+  EXPECT_EQ(exe, test_shell::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
   // The summary names the stream's size and the phases.
   EXPECT_NE(a.err.find("stream"), std::string::npos);
   EXPECT_NE(a.err.find("hold"), std::string::npos);
@@ -140,8 +131,8 @@ TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
 TEST_F(BuildFromPictures, SeedChangesTheStream) {
   ASSERT_EQ(run_in(dir_, "", "build -o A.EXE --seed 2").exit_code, 0);
   ASSERT_EQ(run_in(dir_, "", "build -o B.EXE --seed 3").exit_code, 0);
-  const std::string a = read_text(dir_ / "A.EXE");
-  const std::string b = read_text(dir_ / "B.EXE");
+  const std::string a = test_shell::read_file(dir_ / "A.EXE");
+  const std::string b = test_shell::read_file(dir_ / "B.EXE");
   EXPECT_NE(a, b);
 }
 

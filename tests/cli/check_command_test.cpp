@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,21 +23,16 @@ struct Result {
   std::string out;
 };
 
+// `args` is a shell command line's tail; standard output and error come back as one text.
 Result run(const std::string& args) {
-  Result r{-1, {}};
-  FILE* pipe = popen((kAnsintro + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const test_shell::Outcome outcome = test_shell::run({"sh", "-c", kAnsintro + " " + args + " 2>&1"});
+  return {outcome.exit_code, outcome.out};
 }
 
 std::string write(const std::string& name, const std::string& bytes) {
   fs::create_directories(kFolder);
   const fs::path path = kFolder / name;
-  std::ofstream(path, std::ios::binary) << bytes;
+  test_shell::write_file(path, bytes);
   return path.string();
 }
 

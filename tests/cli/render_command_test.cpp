@@ -13,6 +13,7 @@
 #include "tests/art/show_fixture.h"
 #include "tests/player/cast_reader.h"
 #include "tests/render/decode.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -26,13 +27,8 @@ struct CommandResult {
 CommandResult ansintro(const std::string& args) {
   // A hang becomes exit code 124, without output.
   const std::string command = "timeout 300 " + std::string(ANSINTRO_BINARY_DIR) + "/ansintro " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  CommandResult run{-1, {}};
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const test_shell::Outcome outcome = test_shell::run({"sh", "-c", command});
+  return {outcome.exit_code, outcome.out};
 }
 
 const std::string kExe = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
@@ -126,12 +122,10 @@ TEST_F(RenderCommand, WritesAnAnsimationWithThePicturesSauce) {
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
-void write_text(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // A piece taller than the screen: the PNG holds every row, at the SAUCE width; --at one screen.
 TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
   const std::string tall = folder_ + "/tall.ans";
-  write_text(tall, art_test::tall_art());
+  test_shell::write_file(tall, art_test::tall_art());
   const std::string png = folder_ + "/tall.png";
   CommandResult run = ansintro("render " + tall + " -o " + png);
   ASSERT_EQ(run.exit_code, 0) << run.output;
@@ -146,7 +140,7 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
   // SAUCE says 40 columns; the ninth pixel and the stretch apply to every row alike.
   std::string narrow_art = art_test::tall_art();
   narrow_art = narrow_art.substr(0, narrow_art.find('\x1a')) + art_test::sauce("Narrow", "Kit", "Ourselves", 40);
-  write_text(folder_ + "/narrow.ans", narrow_art);
+  test_shell::write_file(folder_ + "/narrow.ans", narrow_art);
   run = ansintro("render " + folder_ + "/narrow.ans -o " + png + " --9px --aspect");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   picture = render_test::read_png(png);
@@ -181,7 +175,7 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
 // Hostile bytes in the art and in its SAUCE are drawn as glyphs or dropped, never passed on.
 TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   const std::string hostile = folder_ + "/hostile.ans";
-  write_text(hostile, art_test::hostile_art());
+  test_shell::write_file(hostile, art_test::hostile_art());
   CommandResult run = ansintro("render " + hostile + " -o " + folder_ + "/hostile.png");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(render_test::read_png(folder_ + "/hostile.png").width, 640);
@@ -203,7 +197,7 @@ TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   // A file that scrolls on and on is refused, not made into an image of unbounded height.
   std::string endless;
   for (int i = 0; i < 5000; ++i) endless += "x\n";
-  write_text(folder_ + "/endless.ans", endless);
+  test_shell::write_file(folder_ + "/endless.ans", endless);
   run = ansintro("render " + folder_ + "/endless.ans -o " + folder_ + "/endless.png");
   EXPECT_EQ(run.exit_code, 2) << run.output;
   EXPECT_NE(run.output.find(folder_ + "/endless.ans: the art is taller than 4000 rows"), std::string::npos) << run.output;
@@ -212,7 +206,7 @@ TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
 
 TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   fs::create_directories(folder_ + "/taken.png");  // a folder where the file should go
-  write_text(folder_ + "/BROKEN.EXE", "MZ\x01");     // cut short in its header
+  test_shell::write_file(folder_ + "/BROKEN.EXE", "MZ\x01");     // cut short in its header
   struct Case {
     std::string args;
     std::string message;

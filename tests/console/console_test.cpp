@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "console/attribute.h"
 #include "console/console.h"
 
 namespace {
@@ -65,7 +68,9 @@ TEST(Console, ActsAsTheConsoleTableSays) {
 }
 
 TEST(Console, SgrColoursMapAnsiIndexToTextModeColour) {
-  const int colour_of_index[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  // ANSI counts red, green, blue from bit 0; the VGA blue, green, red.
+  EXPECT_EQ(console::kColourOfAnsiIndex, (std::array<std::uint8_t, 8>{0, 4, 2, 6, 1, 5, 3, 7}));
+  const auto& colour_of_index = console::kColourOfAnsiIndex;
   for (const Profile profile : {Profile::strict, Profile::lenient, Profile::art}) {
     for (int i = 0; i < 8; ++i) {
       const Console c = fed(profile, "\x1b[" + std::to_string(30 + i) + ";" + std::to_string(47 - i) + "m");

@@ -6,12 +6,11 @@
 
 #include "emu/machine.h"
 #include "io/read_file.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  return std::string(ANSINTRO_BINARY_DIR) + "/tests/fixtures/" + name + ".exe";
-}
+using test_fixtures::harness_fixture;
 
 struct Case {
   const char* fixture;
@@ -23,7 +22,7 @@ class Behaves8086 : public testing::TestWithParam<Case> {};
 TEST_P(Behaves8086, AsTheProgramSeesIt) {
   const Case& c = GetParam();
   emu::Machine m;
-  m.load(io::read_file(fixture(c.fixture)), c.fixture);
+  m.load(io::read_file(harness_fixture(c.fixture)), c.fixture);
   m.set_budget(100'000);
   ASSERT_EQ(m.run(), emu::State::exited) << m.stop_message();
   EXPECT_EQ(m.exit_code(), c.on_8086);
@@ -41,12 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
 // memory as an 8086 pushes them, and the trap owed is taken when the run goes on.
 TEST(Behaves8086, ARunPausedAfterAnyInstructionEndsTheSame) {
   emu::Machine whole;
-  whole.load(io::read_file(fixture("trap_flag")), "trap_flag");
+  whole.load(io::read_file(harness_fixture("trap_flag")), "trap_flag");
   ASSERT_EQ(whole.run(), emu::State::exited);
   for (std::uint64_t slice : {1u, 2u, 3u, 7u}) {
     SCOPED_TRACE(slice);
     emu::Machine m;
-    m.load(io::read_file(fixture("trap_flag")), "trap_flag");
+    m.load(io::read_file(harness_fixture("trap_flag")), "trap_flag");
     while (m.step(slice) == emu::State::ready) {
     }
     EXPECT_EQ(m.state(), emu::State::exited);
@@ -54,7 +53,7 @@ TEST(Behaves8086, ARunPausedAfterAnyInstructionEndsTheSame) {
     EXPECT_EQ(m.instructions(), whole.instructions());
   }
   emu::Machine flags;
-  flags.load(io::read_file(fixture("flags_high_bits")), "flags_high_bits");
+  flags.load(io::read_file(harness_fixture("flags_high_bits")), "flags_high_bits");
   while (flags.step(1) == emu::State::ready) {
   }
   EXPECT_EQ(flags.exit_code(), 0xFF);

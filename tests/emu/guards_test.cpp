@@ -6,12 +6,11 @@
 
 #include "emu/machine.h"
 #include "io/read_file.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  return std::string(ANSINTRO_BINARY_DIR) + "/tests/fixtures/" + name + ".exe";
-}
+using test_fixtures::harness_fixture;
 
 emu::Hooks collect_output(std::string& output) {
   emu::Hooks hooks;
@@ -31,7 +30,7 @@ TEST_P(Guard, StopsWithReasonAndPlace) {
   const GuardCase& c = GetParam();
   std::string output;
   emu::Machine m(collect_output(output));
-  m.load(io::read_file(fixture(c.fixture)), c.fixture);
+  m.load(io::read_file(harness_fixture(c.fixture)), c.fixture);
   m.set_budget(200'000);
   EXPECT_EQ(m.run(), emu::State::stopped);
   EXPECT_NE(m.stop_message().find(c.reason), std::string::npos) << m.stop_message();
@@ -55,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Guard, RunawayStopsExactlyAtTheBudget) {
   emu::Machine m;
-  m.load(io::read_file(fixture("runaway")), "runaway");
+  m.load(io::read_file(harness_fixture("runaway")), "runaway");
   m.set_budget(5000);
   EXPECT_EQ(m.step(4999), emu::State::ready);
   EXPECT_EQ(m.instructions(), 4999u);
@@ -66,7 +65,7 @@ TEST(Guard, RunawayStopsExactlyAtTheBudget) {
 TEST(Guard, ProgramThatTerminatesIsNotStopped) {
   std::string output;
   emu::Machine m(collect_output(output));
-  m.load(io::read_file(fixture("exit_code")), "exit_code");
+  m.load(io::read_file(harness_fixture("exit_code")), "exit_code");
   EXPECT_EQ(m.run(), emu::State::exited);
   EXPECT_EQ(m.exit_code(), 7);
   EXPECT_EQ(output, "ok");

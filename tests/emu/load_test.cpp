@@ -6,13 +6,14 @@
 #include "emu/machine.h"
 #include "io/error.h"
 #include "io/read_file.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 // With no relocations DOS never reads the table, so its offset may be anything; linkers
 // leave FFFFh there.
 TEST(Load, AHeaderWithNoRelocationsMayPutTheTableAnywhere) {
-  std::vector<std::uint8_t> exe = io::read_file(std::string(ANSINTRO_BINARY_DIR) + "/tests/fixtures/exit_code.exe");
+  std::vector<std::uint8_t> exe = io::read_file(test_fixtures::harness_fixture("exit_code"));
   ASSERT_EQ(exe[6] | (exe[7] << 8), 0);
   exe[24] = exe[25] = 0xFF;
   emu::Machine m;

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
 #include "art/show.h"
+#include "console/attribute.h"
 #include "console/console.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
@@ -24,6 +26,7 @@
 #include "tests/player/cast_reader.h"
 #include "tests/player/intro_fixture.h"
 #include "tests/player/terminal_model.h"
+#include "tests/support/shell.h"
 #include "timeline/cp437.h"
 #include "timeline/frame.h"
 #include "timeline/playback.h"
@@ -38,28 +41,15 @@ using namespace std::chrono_literals;
 
 const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
 
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using test_shell::quote;
 
-// Runs a shell command; returns its standard output and sets its exit status.
+// Runs a shell command; returns its standard output and sets its exit status. What it says on
+// standard error goes to the test's.
 std::string shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const test_shell::Outcome outcome = test_shell::run({"sh", "-c", command});
+  std::cerr << outcome.err;
+  if (status) *status = outcome.exit_code;
+  return outcome.out;
 }
 
 bool tmux_missing() { return shell("command -v tmux >/dev/null 2>&1 && echo yes") != "yes\n"; }
@@ -96,7 +86,7 @@ class Pane {
   int wait_exit(std::chrono::seconds timeout = 60s) const {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-      const std::string rc = read_text(dir_ / "rc");
+      const std::string rc = test_shell::read_file(dir_ / "rc");
       if (!rc.empty() && rc.back() == '\n') {
         std::this_thread::sleep_for(200ms);  // let tmux take in the last bytes
         return std::stoi(rc);
@@ -117,7 +107,7 @@ class Pane {
     }
     return model;
   }
-  std::string sent() const { return read_text(dir_ / "sent"); }
+  std::string sent() const { return test_shell::read_file(dir_ / "sent"); }
 
  private:
   fs::path dir_;
@@ -131,7 +121,7 @@ fs::path write_exe(const std::string& name, const std::vector<std::uint8_t>& str
   const fs::path path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / name;
   const fs::path own_copy = path.string() + "." + std::to_string(getpid());
   const auto exe = stream::link_executable(stream);
-  std::ofstream(own_copy, std::ios::binary).write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
+  test_shell::write_file(own_copy, exe);
   fs::rename(own_copy, path);
   return path;
 }
@@ -143,7 +133,7 @@ void expect_pane_shows(const TerminalModel& pane, const timeline::Frame& frame) 
     for (int col = 0; col < 80; ++col) {
       const timeline::FrameCell& want = frame[row][col];
       const player_test::TermCell& got = pane.cells[row][col];
-      const bool same_glyph = got.ch == timeline::kCp437[want.glyph] || (want.glyph == 0x20 && got.ch == U' ');
+      const bool same_glyph = got.ch == timeline::kCp437[want.glyph] || (want.glyph == console::kSpace && got.ch == U' ');
       const bool same_colour = got.fg == "default" || (got.fg == rgb_name(want.fg) && got.bg == rgb_name(want.bg));
       if ((!same_glyph || !same_colour) && ++mismatches <= 5) {
         ADD_FAILURE() << "cell (" << row + 1 << ", " << col + 1 << "): pane shows U+" << std::hex
@@ -228,7 +218,7 @@ std::size_t picture_standing_offset(const std::vector<std::uint8_t>& output, std
     console::feed(console, std::span(output).subspan(i, 1));
     std::size_t shown = 0;
     for (const auto& row : console.screen) {
-      for (const console::Cell& cell : row) shown += cell.glyph != 0x20 || (cell.attr & 0x70) != 0;
+      for (const console::Cell& cell : row) shown += !console::is_blank(cell.glyph, cell.attr);
     }
     if (shown > best) {
       best = shown;
@@ -297,10 +287,10 @@ TEST_F(PlayerInTmux, BreakingOffGivesTheTerminalBack) {
     if (c.keys) {
       pane.tmux(std::string("send-keys -t t ") + c.keys);
     } else {
-      kill(std::stoi(read_text(pane.dir() / "pid")), c.signal);
+      kill(std::stoi(test_shell::read_file(pane.dir() / "pid")), c.signal);
     }
     pane.wait_exit();
-    EXPECT_EQ(read_text(pane.dir() / "status"), std::to_string(c.status) + "\n");
+    EXPECT_EQ(test_shell::read_file(pane.dir() / "status"), std::to_string(c.status) + "\n");
     EXPECT_EQ(pane.tmux("display -p -t t '#{cursor_flag}'"), "1\n");
 
     const std::string sent = pane.sent();
@@ -347,10 +337,10 @@ TEST_F(PlayerInTmux, CtrlZSuspendsAndFgResumes) {
   ASSERT_TRUE(wait_for("1", "#{cursor_flag}"));
   pane.tmux("send-keys -t t " + quote("stty -a > stty.txt") + " Enter");
   const auto end = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < end && read_text(pane.dir() / "stty.txt").empty()) {
+  while (std::chrono::steady_clock::now() < end && test_shell::read_file(pane.dir() / "stty.txt").empty()) {
     std::this_thread::sleep_for(50ms);
   }
-  const std::string stty = read_text(pane.dir() / "stty.txt");
+  const std::string stty = test_shell::read_file(pane.dir() / "stty.txt");
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 
@@ -384,7 +374,7 @@ TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
 // An art file for a pane, written whole under a name of this process's own.
 fs::path write_art(const std::string& name, const std::string& bytes) {
   const fs::path path = fs::path(ANSINTRO_BINARY_DIR) / "tests" / (std::to_string(getpid()) + "-" + name);
-  std::ofstream(path, std::ios::binary) << bytes;
+  test_shell::write_file(path, bytes);
   return path;
 }
 
@@ -543,7 +533,7 @@ TEST_F(PlayerInTmux, ASmallWindowWaitsAndAResizeRedrawsAll) {
   ASSERT_TRUE(wait_for_screen(pane, "The window is 60x20", 10s)) << pane.tmux("capture-pane -p -t t");
   // Long enough for the run to have reached its end, had it not waited.
   std::this_thread::sleep_for(std::chrono::duration<double>(at));
-  EXPECT_EQ(read_text(pane.dir() / "rc"), "") << "the run went on in a window too small to show it";
+  EXPECT_EQ(test_shell::read_file(pane.dir() / "rc"), "") << "the run went on in a window too small to show it";
   pane.tmux("resize-window -t t -x 80 -y 25");
   ASSERT_EQ(pane.wait_exit(), 0);
   expect_pane_shows(pane.screen(), model_frame_at(exe, clock, at));
@@ -567,7 +557,7 @@ TEST_F(PlayerInTmux, SaysWhatToSetForATerminalThatCannotShowIt) {
     SCOPED_TRACE(c.env);
     Pane pane(80, 25, play_command(exe, std::string("--cps 1000000 ") + c.flags + " 2> err", c.env));
     EXPECT_EQ(pane.wait_exit(), c.status);
-    const std::string err = read_text(pane.dir() / "err");
+    const std::string err = test_shell::read_file(pane.dir() / "err");
     if (c.status == 0) {
       EXPECT_EQ(err, "");
     } else {
@@ -581,7 +571,7 @@ TEST_F(PlayerInTmux, RefusesATerminalSmallerThan80x25) {
   const fs::path exe = write_exe("player_small.exe", player_test::intro_stream());
   Pane pane(79, 25, play_command(exe, "--cps 1000000") + " 2> err");
   EXPECT_EQ(pane.wait_exit(), 2);
-  const std::string err = read_text(pane.dir() / "err");
+  const std::string err = test_shell::read_file(pane.dir() / "err");
   EXPECT_NE(err.find("79x25"), std::string::npos) << err;
   EXPECT_NE(err.find("ansintro render"), std::string::npos) << err;
 }

@@ -103,9 +103,4 @@ std::string temp_path(const std::string& suffix) {
   return std::string(ANSINTRO_BINARY_DIR) + "/tests/" + name + suffix;
 }
 
-void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace render_test

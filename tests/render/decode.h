@@ -39,7 +39,4 @@ RgbPicture colours_of(const render::Image& image, const render::Palette& palette
 // A file name in the test binary's folder, unique per test.
 std::string temp_path(const std::string& suffix);
 
-// Writes bytes to a file, replacing it.
-void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
 }  // namespace render_test

@@ -12,10 +12,11 @@
 #include "render/raster.h"
 #include "render/vga_font.h"
 #include "tests/render/decode.h"
+#include "tests/support/shell.h"
 
 namespace {
 
-using render_test::write_bytes;
+using test_shell::write_file;
 
 using render::Glyph;
 using render::Image;
@@ -84,7 +85,7 @@ TEST(PsfFont, BadFilesAreNamedWithTheirFault) {
       {short_table, "inside the entry of glyph 2"},
   };
   for (const Case& c : cases) {
-    write_bytes(path, c.bytes);
+    write_file(path, c.bytes);
     try {
       render::load_psf(path);
       ADD_FAILURE() << "accepted: " << c.message;
@@ -161,7 +162,7 @@ TEST(VgaRomFont, FontsThatAreNotExactVgaPixelsAreRefused) {
       path = temp_path(".ttf");
       std::ifstream in(c.path, std::ios::binary);
       std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      write_bytes(path, bytes);
+      write_file(path, bytes);
     }
     try {
       render::load_cp437_glyphs(path, timeline::kCp437);
@@ -285,7 +286,7 @@ TEST(PngWriter, DecodesToThePaletteColours) {
   Image image;
   render::rasterize(screen, glyphs, {}, image);
   const std::string path = temp_path(".png");
-  write_bytes(path, render::encode_png(image, test_palette()));
+  write_file(path, render::encode_png(image, test_palette()));
   EXPECT_EQ(render_test::read_png(path), render_test::colours_of(image, test_palette()));
   std::remove(path.c_str());
 }
@@ -328,7 +329,7 @@ TEST(GifWriter, FramesShowEachPictureAtItsTimeAndDelaysAddUp) {
       else if (expected.empty() || !(expected.back().second == picture)) expected.emplace_back(cs, picture);
     }
     movie.finish(end);
-    write_bytes(path, bytes);
+    write_file(path, bytes);
   }
   render_test::GifMovie movie = render_test::read_gif(path);
   EXPECT_TRUE(movie.loops);
@@ -357,7 +358,7 @@ TEST(GifWriter, AStayLongerThanOneFrameDelayGoesOnUnchanged) {
     movie.add(first, test_palette(), 0.0);
     movie.add(second, test_palette(), 1.0);
     movie.finish(1.0 + 2 * 655.35 + 1.0);
-    write_bytes(path, bytes);
+    write_file(path, bytes);
   }
   render_test::GifMovie movie = render_test::read_gif(path);
   ASSERT_EQ(movie.frames.size(), 4u);

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "console/attribute.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "render/animation.h"
 #include "render/vga_font.h"
 #include "stream/executable.h"
 #include "tests/render/decode.h"
+#include "tests/support/shell.h"
 #include "timeline/cp437.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-using render_test::write_bytes;
+using test_shell::write_file;
 
 using render_test::RgbPicture;
 
@@ -89,7 +91,7 @@ TEST(RenderPng, EndScreenShowsTheCreditInItsGlyphsAndColours) {
                              "\x1b[0;33m\x7f\x92\x1b[0m\r\n";
   const timeline::Recording recording = record_stream(stream, 1e6);
   const std::string path = render_test::temp_path(".png");
-  write_bytes(path, render::render_png(recording, recording.duration(), render::vga_look({})));
+  write_file(path, render::render_png(recording, recording.duration(), render::vga_look({})));
   const RgbPicture picture = render_test::read_png(path);
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 400);
@@ -107,7 +109,7 @@ TEST(RenderPng, EndScreenShowsTheCreditInItsGlyphsAndColours) {
       }
     }
   // At the first instant the start screen stands in full colour, as the model has it.
-  write_bytes(path, render::render_png(recording, 0, render::vga_look({})));
+  write_file(path, render::render_png(recording, 0, render::vga_look({})));
   EXPECT_TRUE(render_test::read_png(path) == expected_at(recording, 0));
   std::remove(path.c_str());
 }
@@ -126,7 +128,7 @@ TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
   timeline::advance_to(playback, recording.duration());
   const console::Screen& screen = timeline::visible_screen(playback);
   const std::string path = render_test::temp_path(".png");
-  write_bytes(path, render::render_png(recording, recording.duration(), render::vga_look({})));
+  write_file(path, render::render_png(recording, recording.duration(), render::vga_look({})));
   const RgbPicture picture = render_test::read_png(path);
   std::remove(path.c_str());
   ASSERT_EQ(picture.width, 640);
@@ -138,10 +140,10 @@ TEST(RenderPng, TheIntroEndsOnItsCreditAlone) {
       const console::Cell& cell = screen[row - 1][col - 1];
       const bool credit = row == 2 && col >= 19 && col <= 53;
       if (!credit) {
-        EXPECT_EQ(cell.glyph, 0x20) << row << "," << col;
-        EXPECT_EQ(cell.attr & 0x70, 0) << row << "," << col;
+        EXPECT_EQ(cell.glyph, console::kSpace) << row << "," << col;
+        EXPECT_EQ(console::background(cell.attr), 0) << row << "," << col;
       }
-      EXPECT_TRUE(cell_shows(picture, row, col, cell.glyph, kVga[cell.attr & 0x0F], kVga[(cell.attr >> 4) & 7]));
+      EXPECT_TRUE(cell_shows(picture, row, col, cell.glyph, kVga[console::glyph_colour(cell.attr)], kVga[console::background(cell.attr)]));
     }
 }
 
@@ -152,7 +154,7 @@ TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
   clock.bytes_per_second = static_cast<double>(stream::stream_of_executable(exe).size()) / 3.0;  // 3 s of stream
   const timeline::Recording recording = timeline::record(exe, "INTRO.EXE", clock);
   const std::string path = render_test::temp_path(".gif");
-  write_bytes(path, render::render_gif(recording, {.frames_per_second = 10}, render::vga_look({})));
+  write_file(path, render::render_gif(recording, {.frames_per_second = 10}, render::vga_look({})));
   const render_test::GifMovie movie = render_test::read_gif(path);
   std::remove(path.c_str());
   ASSERT_GE(movie.frames.size(), 10u);
@@ -179,7 +181,7 @@ TEST(RenderGif, FramesMatchTheConsoleModelAndDelaysAddUpToTheRun) {
   EXPECT_TRUE(movie.frames.back().picture == expected_at(recording, recording.duration()));
   // A PNG of the same moment, between samples, shows the model there too.
   const double between = mid_time + 0.037;
-  write_bytes(path, render::render_png(recording, between, render::vga_look({})));
+  write_file(path, render::render_png(recording, between, render::vga_look({})));
   EXPECT_TRUE(render_test::read_png(path) == expected_at(recording, between));
   std::remove(path.c_str());
   // Halfway through the fade the prompt's grey is darker, not yet black.

@@ -8,6 +8,7 @@
 
 #include "console/check.h"
 #include "console/console.h"
+#include "console/stream_rules.h"
 #include "stream/encoder.h"
 
 namespace {
@@ -31,8 +32,8 @@ struct Replay {
 
   std::uint8_t glyph() {
     for (;;) {
-      const auto g = static_cast<std::uint8_t>(0x20 + pick(0xE0));
-      if (g != 0x24 && g != 0x7F) return g;
+      const auto g = static_cast<std::uint8_t>(console::kFirstGlyph + pick(0x100 - console::kFirstGlyph));
+      if (g != console::kEndMark && g != console::kDeleteGlyph) return g;
     }
   }
 

@@ -79,7 +79,7 @@ std::string link_error(const std::vector<std::uint8_t>& s) {
 }
 
 TEST(Executable, RejectsStreamsThatBreakTheRules) {
-  std::vector<std::uint8_t> with_mark = {'a', 'b', 'c', 0x24, 'd', 0x24};
+  std::vector<std::uint8_t> with_mark = {'a', 'b', 'c', stream::kEndMark, 'd', stream::kEndMark};
   EXPECT_NE(link_error(with_mark).find("24h at offset 3"), std::string::npos) << link_error(with_mark);
   std::vector<std::uint8_t> too_long(stream::kMaxStreamBytes + 10, 'x');
   EXPECT_NE(link_error(too_long).find("10 over"), std::string::npos) << link_error(too_long);

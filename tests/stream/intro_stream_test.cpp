@@ -8,6 +8,7 @@
 #include "art/load.h"
 #include "console/check.h"
 #include "console/console.h"
+#include "console/stream_rules.h"
 #include "stream/builtin_pictures.h"
 #include "stream/scenes.h"
 
@@ -55,7 +56,7 @@ Position after_last(const stream::Phase& phase) {
 TEST(IntroStream, FitsOneSegmentAndKeepsEveryStreamRule) {
   const std::string& bytes = intro().formed.bytes;
   EXPECT_LE(bytes.size(), 65535u);
-  EXPECT_EQ(bytes.find('$'), std::string::npos);
+  EXPECT_EQ(bytes.find(static_cast<char>(console::kEndMark)), std::string::npos);
   const console::CheckReport report = console::check_stream(as_bytes(bytes));
   EXPECT_TRUE(report.clean()) << report.violations.front().offset << ": "
                               << report.violations.front().rule;
@@ -141,7 +142,7 @@ TEST(IntroStream, EachPhaseLeavesItsScreen) {
   };
   auto erase = [](console::Screen& s, int top, int bottom) {
     for (int row = top; row <= bottom; ++row)
-      for (auto& cell : s[row - 1]) cell = {' ', 0x08};
+      for (auto& cell : s[row - 1]) cell = {' ', stream::kEraseAttribute};
   };
 
   console::Screen expected{};
@@ -160,7 +161,7 @@ TEST(IntroStream, EachPhaseLeavesItsScreen) {
   erase(expected, 2, 24);
   EXPECT_EQ(c.screen, expected) << "nothing left of the logo";
   EXPECT_EQ(c.cursor, (Position{13, 41}));
-  EXPECT_EQ(c.attr, 0x08);
+  EXPECT_EQ(c.attr, stream::kEraseAttribute);
 
   play(3);
   draw(expected, in.board);
@@ -181,11 +182,11 @@ TEST(IntroStream, EachPhaseLeavesItsScreen) {
   erase(expected, 3, 25);
   EXPECT_EQ(c.screen, expected) << "nothing left of the board";
   EXPECT_EQ(c.cursor, after_last(in.phases[5]));
-  EXPECT_EQ(c.attr, 0x08);
+  EXPECT_EQ(c.attr, stream::kEraseAttribute);
 
   play(6);
   EXPECT_EQ(c.cursor, (Position{2, 54}));
-  EXPECT_EQ(c.attr, 0x08);
+  EXPECT_EQ(c.attr, stream::kEraseAttribute);
   play(7);
   expected = {};
   const std::string text = "\xFA \xFA\xFA \xC4\xC4 Coded by Kiln [QeX] \xC4\xC4 \xFA\xFA \xFA";

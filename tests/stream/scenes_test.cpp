@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "console/attribute.h"
 #include "console/console.h"
+#include "console/stream_rules.h"
 #include "stream/ellipse.h"
 
 namespace {
@@ -99,13 +101,14 @@ TEST(ScenePhases, SceneOneDrawsInEllipseOrderAndErasesInReverse) {
   EXPECT_EQ(erase[0].cell, (Position{24, 1}));
   EXPECT_EQ(erase[1].kind, OpKind::row_end_clear);
   EXPECT_EQ(erase[1].cell, (Position{24, 80}));
-  EXPECT_EQ(erase[1].attr, 0x08);
+  EXPECT_EQ(stream::kEraseAttribute, 0x08) << "dark grey on black";
+  EXPECT_EQ(erase[1].attr, stream::kEraseAttribute);
   const std::vector<Position> ellipse = stream::ellipse_order();
   EXPECT_EQ(cells_of(erase), std::vector<Position>(ellipse.rbegin(), ellipse.rend()));
   for (std::size_t i = 2; i < erase.size(); ++i) {
     ASSERT_EQ(erase[i].kind, OpKind::cell_write);
     EXPECT_EQ(erase[i].glyph, ' ');
-    EXPECT_EQ(erase[i].attr, 0x08);
+    EXPECT_EQ(erase[i].attr, stream::kEraseAttribute);
   }
 }
 
@@ -147,7 +150,7 @@ TEST(ScenePhases, SceneTwoDissolvesWithRowMajorSweeps) {
     } else {
       EXPECT_EQ(erase[i].glyph, ' ');
     }
-    EXPECT_EQ(erase[i].attr, 0x08);
+    EXPECT_EQ(erase[i].attr, stream::kEraseAttribute);
   }
   EXPECT_EQ(clears, 1);
   std::sort(erased.begin(), erased.end(), row_major);
@@ -184,7 +187,7 @@ TEST(ScenePhases, ClosingCreditAndEnd) {
   for (std::size_t i = 1; i < closing.size(); ++i) {
     EXPECT_EQ(closing[i].cell, (Position{2, 18 + static_cast<int>(i)}));
     text += static_cast<char>(closing[i].glyph);
-    colours += "0123456789ABCDEF"[closing[i].attr & 0x0F];
+    colours += "0123456789ABCDEF"[console::glyph_colour(closing[i].attr)];
     EXPECT_EQ(closing[i].attr >> 4, 0);  // on black
   }
   EXPECT_EQ(text, kCreditText);
@@ -249,11 +252,11 @@ TEST(EncodedScenes, SceneOneEraseStartsInTheCornersAndEndsAtTheCentre) {
       stream::encode_phases(stream::scene_phases(small_logo(), small_board(), 1));
   const std::vector<Touch> touches = touches_of_phase(formed, 2);
   ASSERT_EQ(touches.size(), 1840u);
-  EXPECT_EQ(touches[0], (Touch{console::EventKind::cleared, {24, 80}, {' ', 0x08}}));
+  EXPECT_EQ(touches[0], (Touch{console::EventKind::cleared, {24, 80}, {' ', stream::kEraseAttribute}}));
   std::vector<Position> writes;
   for (std::size_t i = 1; i < touches.size(); ++i) {
     ASSERT_EQ(touches[i].kind, console::EventKind::cell_changed) << "touch " << i;
-    EXPECT_EQ(touches[i].cell, (console::Cell{' ', 0x08})) << "touch " << i;
+    EXPECT_EQ(touches[i].cell, (console::Cell{' ', stream::kEraseAttribute})) << "touch " << i;
     writes.push_back(touches[i].pos);
   }
   const std::vector<Position> first = {{24, 2}, {24, 1},  {2, 80}, {2, 2},  {2, 1},
@@ -318,7 +321,7 @@ TEST(EncodedScenes, EachPhaseLeavesTheScreenItShould) {
   const stream::FormedStream formed = stream::encode_phases(phases);
   ASSERT_EQ(formed.phase_ends.size(), 8u);
   ASSERT_EQ(formed.phase_ends.back(), formed.bytes.size());
-  EXPECT_EQ(formed.bytes.find('$'), std::string::npos);
+  EXPECT_EQ(formed.bytes.find(static_cast<char>(console::kEndMark)), std::string::npos);
 
   Replay r;
   r.console.on_event = [&r](const console::Event& ev) {
@@ -332,7 +335,7 @@ TEST(EncodedScenes, EachPhaseLeavesTheScreenItShould) {
   auto blank_rows = [](int top, int bottom) {
     console::Screen s{};
     for (int row = top; row <= bottom; ++row)
-      for (auto& c : s[row - 1]) c = {' ', 0x08};
+      for (auto& c : s[row - 1]) c = {' ', stream::kEraseAttribute};
     return s;
   };
   std::size_t at = 0;
@@ -351,7 +354,7 @@ TEST(EncodedScenes, EachPhaseLeavesTheScreenItShould) {
   play(2);
   EXPECT_EQ(r.console.screen, blank_rows(2, 24));
   EXPECT_EQ(r.console.cursor, (Position{13, 41}));
-  EXPECT_EQ(r.console.attr, 0x08);
+  EXPECT_EQ(r.console.attr, stream::kEraseAttribute);
   play(3);
   console::Screen shown = blank_rows(2, 24);
   for (const auto& c : board.cells) shown[c.row - 1][c.col - 1] = {c.glyph, c.attr};
@@ -368,12 +371,12 @@ TEST(EncodedScenes, EachPhaseLeavesTheScreenItShould) {
   console::Screen after_erase = blank_rows(3, 25);
   after_erase[1] = shown[1];  // row 2 keeps what scene 1's erase left
   EXPECT_EQ(r.console.screen, after_erase);
-  EXPECT_EQ(r.console.attr, 0x08);
+  EXPECT_EQ(r.console.attr, stream::kEraseAttribute);
   play(6);
   const console::Screen credit = credit_screen();
   EXPECT_EQ(r.console.screen, credit);
   EXPECT_EQ(r.console.cursor, (Position{2, 54}));
-  EXPECT_EQ(r.console.attr, 0x08);
+  EXPECT_EQ(r.console.attr, stream::kEraseAttribute);
   play(7);
   EXPECT_EQ(r.console.screen, credit);
   EXPECT_EQ(r.console.cursor, (Position{3, 1}));

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 namespace test_shell {
-namespace {
 
 std::string quote(const std::string& s) {
   std::string q = "'";
@@ -19,8 +18,6 @@ std::string quote(const std::string& s) {
   }
   return q + "'";
 }
-
-}  // namespace
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ansintro-test-XXXXXX").string();
@@ -53,6 +50,11 @@ Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string read_file(const std::string& path) {

@@ -1,6 +1,8 @@
 // Running host commands from tests: a temporary folder and a command with captured output.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,15 @@ struct Outcome {
   std::string out, err;
 };
 
+// `s` as one word to sh: in single quotes, each ' written as '\''.
+std::string quote(const std::string& s);
+
 // Runs argv (no shell interpretation) with extra environment assignments ("NAME=value"),
 // stdout and stderr captured.
 Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 void write_file(const std::string& path, const std::string& bytes);
+void write_file(const std::string& path, std::span<const std::uint8_t> bytes);
 std::string read_file(const std::string& path);
 
 }  // namespace test_shell

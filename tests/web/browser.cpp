@@ -61,7 +61,7 @@ std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom) {
   for (const std::string& line : dumped(dom, "png")) {
     if (line.rfind(kPrefix, 0) != 0) continue;
     const std::string path = render_test::temp_path(".page.png");
-    render_test::write_bytes(path, from_base64(line.substr(kPrefix.size())));
+    test_shell::write_file(path, from_base64(line.substr(kPrefix.size())));
     pictures.push_back(render_test::read_png(path));
     std::filesystem::remove(path);
   }

@@ -165,7 +165,7 @@ TEST(WebPageSafety, AHostileStreamStaysInertAndThePageAsksNothingOfTheNetwork) {
       "<img src=x onerror=\"document.title='pwned'\"><img src=\"http://127.0.0.1:9/pwned.png\">\r\n"
       "\x1b]0;pwned\x07\x1bP+q544e\x1b\\\x1b[1;31m<!-- @ANSINTRO_RUN@ \"';</pre>\x1b[0m\r\n";
   const std::vector<std::uint8_t> exe = stream::link_executable(std::vector<std::uint8_t>(text.begin(), text.end()));
-  render_test::write_bytes(folder / "HOSTILE.EXE", exe);
+  test_shell::write_file(folder / "HOSTILE.EXE", exe);
   test_shell::write_file(folder / "logo.ans", picture_titled("<img src=x onerror=alert(1)>"));
   const test_shell::Outcome built = ansintro({"render", folder / "HOSTILE.EXE", "-o", folder / "hostile.html", "--cps",
                                               "5000", "--logo", folder / "logo.ans"});

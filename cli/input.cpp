@@ -1,17 +1,17 @@
 #include "cli/input.h"
 
-#include "art/show.h"
 #include "io/read_file.h"
+#include "timeline/art_run.h"
 #include "timeline/record.h"
 
 namespace cli {
 
 Input load_input(const std::string& path, const timeline::ClockOptions& clock) {
   const std::vector<std::uint8_t> file = io::read_file(path);
-  if (art::is_executable(file)) {
+  if (timeline::is_executable(file)) {
     return {timeline::record(file, path, clock, timeline::dos_prompt(timeline::command_line_of(path))), false, {}};
   }
-  art::ArtShow show = art::show_art(file, path, clock.bytes_per_second);
+  timeline::ArtRun show = timeline::record_art(file, path, clock.bytes_per_second);
   return {std::move(show.recording), true, std::move(show.sauce)};
 }
 

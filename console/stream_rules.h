@@ -18,7 +18,8 @@ inline constexpr std::uint8_t kDeleteGlyph = 0x7F;
 // back), so a stream never writes one as a glyph; art read by art tools may show them.
 inline constexpr std::uint8_t kFirstGlyph = 0x20;
 
-// The stream and its end mark fill at most one 64 KiB segment, less the byte DOS cannot address.
+// The stream alone is at most 65,535 bytes, so that it and its one-byte end mark fill at most
+// one 64 KiB segment.
 inline constexpr std::size_t kMaxStreamBytes = 65535;
 
 // A stream line holds at most 66 bytes up to its line break's ESC[A or CR (the line limit, which

@@ -65,7 +65,7 @@ void write_cast(std::ostream& out, const timeline::Recording& recording, const C
   }
   timeline::advance_to(playback, duration);
   std::string last = paint(painter, timeline::frame_of(playback));
-  last += end_sequence(painter, final_cursor(playback, timeline::ShowingEnd::as_asked));
+  last += end_sequence(painter, timeline::final_cursor(playback, timeline::ShowingEnd::as_asked));
   // Strictly later than the frames before it, even for a run that is over at once.
   write_event(out, std::max(duration, period / 2), last);
 }

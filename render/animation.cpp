@@ -42,12 +42,6 @@ Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   return look;
 }
 
-Palette palette_of(const emu::Dac& dac) {
-  Palette palette;
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = timeline::rgb_of_colour(dac, colour);
-  return palette;
-}
-
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look) {
   timeline::Playback playback = timeline::start_playback(recording);
   timeline::advance_to(playback, std::min(seconds, recording.duration()));

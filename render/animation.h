@@ -26,9 +26,6 @@ Look vga_look(const RasterOptions& raster);
 // The same with the font in `font_path`.
 Look vga_look(const RasterOptions& raster, const std::string& font_path);
 
-// Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
-Palette palette_of(const emu::Dac& dac);
-
 // The screen at `seconds` into the run (past the end: the end), as a PNG. Throws io::Error.
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ CommandResult ansintro(const std::string& args) {
 }
 
 const std::string kExe = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
+// An ANSI art file: render shows art, but a web page carries a program.
+const std::string kArt = std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans";
 
 // Files the atomic writer would leave behind if it failed half-way.
 int leftovers(const fs::path& folder) {
@@ -72,6 +75,31 @@ TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
   std::getline(in, event);
   EXPECT_EQ(header.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0u) << header;
   EXPECT_EQ(event.rfind("[0.", 0), 0u) << event;
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
+// The page carries everything: one script, no address to fetch, a policy that allows no
+// network; and the same run gives the same bytes. (tests/web/page_test.cpp plays it.)
+TEST_F(RenderCommand, WritesASelfContainedReproduciblePage) {
+#ifndef ANSINTRO_WEB_PAGES
+  GTEST_SKIP() << "this ansintro was built without emscripten and writes no pages";
+#endif
+  const std::string page = folder_ + "/intro.html", again = folder_ + "/again.html";
+  CommandResult run = ansintro("render " + kExe + " -o " + page + " --cps 9000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(ansintro("render " + kExe + " -o " + again + " --cps 9000").exit_code, 0);
+  std::ifstream in(page, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in_again(again, std::ios::binary);
+  EXPECT_TRUE(html == std::string((std::istreambuf_iterator<char>(in_again)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(html.rfind("<!doctype html>", 0), 0u);
+  EXPECT_NE(html.find("content=\"default-src 'none'; script-src 'sha256-"), std::string::npos);
+  std::size_t scripts = 0;
+  for (std::size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) ++scripts;
+  EXPECT_EQ(scripts, 1u);
+  EXPECT_EQ(html.find("http://"), std::string::npos);
+  EXPECT_EQ(html.find("https://"), std::string::npos);
+  EXPECT_LT(html.size(), 160u * 1024) << "the size goal, with the program inside";
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
@@ -184,6 +212,7 @@ TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
 
 TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   fs::create_directories(folder_ + "/taken.png");  // a folder where the file should go
+  write_text(folder_ + "/BROKEN.EXE", "MZ\x01");     // cut short in its header
   struct Case {
     std::string args;
     std::string message;
@@ -200,6 +229,13 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.gif --at 3", folder_ + "/out.gif: --at is for a .png"},
       {kExe + " -o " + folder_ + "/out.cast --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.gif --fps 60", "--fps above 50 is not for a .gif"},
+      // A web page fails as the other formats do.
+      {folder_ + "/MISSING.EXE -o " + folder_ + "/out.html", folder_ + "/MISSING.EXE: cannot open"},
+      {folder_ + "/BROKEN.EXE -o " + folder_ + "/out.html", folder_ + "/BROKEN.EXE: truncated MZ header"},
+      {kArt + " -o " + folder_ + "/out.html", kArt + ": a web page is made from a program"},
+      {kExe + " -o " + folder_ + "/out.html --fps 10", folder_ + "/out.html: --fps is for a .gif or .cast"},
+      {kExe + " -o " + folder_ + "/out.png --logo x.ans", "--logo and --board are for a .html"},
+      {kExe + " -o " + folder_ + "/out.html --logo " + folder_ + "/none.ans", folder_ + "/none.ans: cannot open"},
       {kExe + " -o " + folder_ + "/out.ans --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.ans --baud 2400", "--baud and --cps are not for a .ans"},
       {kExe + " -o " + folder_ + "/out.ans --at 3", "--at is for a .png"},
@@ -214,6 +250,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(folder_ + "/out.bmp"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.png"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.gif"));
+  EXPECT_FALSE(fs::exists(folder_ + "/out.html"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.ans"));
   EXPECT_TRUE(fs::is_directory(folder_ + "/taken.png"));
   EXPECT_EQ(leftovers(folder_), 0);
@@ -240,6 +277,8 @@ TEST_F(RenderCommand, RefusesSpeedsAndTimesThatWouldNeverEnd) {
       {"play " + kExe + " --stop-at inf", "--stop-at: inf is not a number of at least 0"},
       {"render " + kExe + " -o " + folder_ + "/out.gif --cps 1e-300", "a .gif or .cast covers at most 86400 (a day)"},
       {"render " + kExe + " -o " + folder_ + "/out.cast --ips 1e-9", "a .gif or .cast covers at most 86400 (a day)"},
+      // A page can seek through a long run, but not an endless one (the fade's time overflows).
+      {"render " + kExe + " -o " + folder_ + "/out.html --ips 1e-320", "the run lasts more seconds than can be counted"},
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro(c.args);

@@ -13,7 +13,7 @@
 #include "cli/report.h"
 #include "console/check.h"
 #include "io/error.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 #include "io/read_file.h"
 #include "stream/builtin_pictures.h"
 #include "stream/executable.h"

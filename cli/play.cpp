@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "io/error.h"
+#include "player/keys.h"
 #include "player/play.h"
 #include "player/terminal.h"
 #include "timeline/art_run.h"
@@ -76,9 +77,11 @@ void add_play_command(CLI::App& app, int& exit_code) {
       ->check(number_in(0, kMaxNumber));
   cmd->add_flag("--utf8", flags->utf8, "Draw in UTF-8 even though the locale does not say UTF-8");
   cmd->footer(
-      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
-      "about 590 a second on a 4.77 MHz PC).\n"
-      "Keys: space pauses and goes on, the right and left arrows skip 5 s on and back, Enter or End jumps to\n"
+      "Default console speed: " + std::to_string(static_cast<int>(timeline::kDefaultBytesPerSecond)) +
+      " characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
+      "about " + std::to_string(timeline::kAnsiSysBytesPerSecond) + " a second on a 4.77 MHz PC).\n"
+      "Keys: space pauses and goes on, the right and left arrows skip " + std::to_string(player::kSkipSeconds) +
+      " s on and back, Enter or End jumps to\n"
       "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
       "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
       "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"

@@ -15,6 +15,7 @@
 #include "cli/progress.h"
 #include "cli/render_page.h"
 #include "cli/report.h"
+#include "io/ascii_case.h"
 #include "io/error.h"
 #include "io/read_file.h"
 #include "player/cast.h"
@@ -35,9 +36,7 @@ enum class OutputKind { gif, png, cast, ans, html };
 constexpr double kMaxMovieSeconds = 86400;
 
 std::optional<OutputKind> kind_of(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string extension = io::ascii_lower(std::filesystem::path(path).extension().string());
   if (extension == ".gif") return OutputKind::gif;
   if (extension == ".png") return OutputKind::png;
   if (extension == ".cast") return OutputKind::cast;

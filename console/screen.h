@@ -1,16 +1,15 @@
-// The screen's shared vocabulary: its size, a cell position and a cell. The scenes and the
-// encoder speak only this, without the console model (console.h) that acts on bytes.
+// The screen's shared vocabulary: its size (screen_size.h), a cell position and a cell. The
+// scenes and the encoder speak only this, without the console model (console.h) that acts on
+// bytes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "console/attribute.h"
+#include "console/screen_size.h"
 
 namespace console {
-
-inline constexpr int kRows = 25;
-inline constexpr int kCols = 80;
 
 // 1-based cell position, row 1 at the top.
 struct Position {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "io/ascii_case.h"
 #include "player/painter.h"
 
 namespace player {
@@ -92,8 +93,7 @@ void for_each_ending_signal(Visit visit) {
 }
 
 bool names_utf8(const char* value) {
-  std::string lower;
-  for (const char* p = value; *p; ++p) lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+  const std::string lower = io::ascii_lower(value);
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

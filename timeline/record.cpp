@@ -6,7 +6,7 @@
 
 #include "emu/machine.h"
 #include "io/error.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace timeline {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +35,30 @@ std::string words_of(const std::string& text) {
     if (!(space && !out.empty() && out.back() == ' ')) out += space ? ' ' : c;
   }
   return out;
+}
+
+// The figures of a sentence in `text`: `pattern` with # where each number stands, as in
+// "lasts about # seconds". Nullopt when the text does not hold the sentence.
+std::optional<std::vector<std::string>> figures_in(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> pieces{""};
+  for (const char c : pattern) {
+    if (c == '#')
+      pieces.emplace_back();
+    else
+      pieces.back() += c;
+  }
+  for (std::size_t start = text.find(pieces.front()); start != std::string::npos; start = text.find(pieces.front(), start + 1)) {
+    std::vector<std::string> figures;
+    std::size_t at = start + pieces.front().size();
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      const std::size_t end = text.find_first_not_of("0123456789.", at);
+      if (end == at || end == std::string::npos || text.compare(end, pieces[i].size(), pieces[i]) != 0) break;
+      figures.push_back(text.substr(at, end - at));
+      at = end + pieces[i].size();
+    }
+    if (figures.size() == pieces.size() - 1) return figures;
+  }
+  return std::nullopt;
 }
 
 struct Intro {
@@ -82,21 +106,23 @@ void expect_about(const std::string& stated, double measured, const std::string&
 
 TEST(ReadmeTimings, AreTheBuiltInIntrosOwn) {
   const std::string text = words_of(readme());
-  std::smatch m;
-  const std::regex run(
-      R"(the whole run lasts about ([0-9.]+) seconds \(logo drawn in about ([0-9.]+) s and erased in ([0-9.]+) s, board drawn in about ([0-9.]+) s\); `--cps 590` gives the original PC's feel \(about ([0-9.]+) s\), `--baud 9600` a modem's \(about ([0-9.]+) s\))");
-  ASSERT_TRUE(std::regex_search(text, m, run)) << "README.md no longer states the run's timings in the sentence this test reads";
-  expect_about(m[1], run_seconds(timeline::kDefaultBytesPerSecond), "the whole run");
-  expect_about(m[2], phase_seconds("scene 1 draw"), "the logo's draw");
-  expect_about(m[3], phase_seconds("scene 1 erase"), "the logo's erase");
-  expect_about(m[4], phase_seconds("scene 2 draw"), "the board's draw");
-  expect_about(m[5], run_seconds(590), "--cps 590");
-  expect_about(m[6], run_seconds(9600 / 10.0), "--baud 9600");
+  const auto run = figures_in(
+      text,
+      "the whole run lasts about # seconds (logo drawn in about # s and erased in # s, board drawn in about # s); "
+      "`--cps 590` gives the original PC's feel (about # s), `--baud 9600` a modem's (about # s)");
+  ASSERT_TRUE(run) << "README.md no longer states the run's timings in the sentence this test reads";
+  const std::vector<std::string>& m = *run;
+  expect_about(m[0], run_seconds(timeline::kDefaultBytesPerSecond), "the whole run");
+  expect_about(m[1], phase_seconds("scene 1 draw"), "the logo's draw");
+  expect_about(m[2], phase_seconds("scene 1 erase"), "the logo's erase");
+  expect_about(m[3], phase_seconds("scene 2 draw"), "the board's draw");
+  expect_about(m[4], run_seconds(590), "--cps 590");
+  expect_about(m[5], run_seconds(9600 / 10.0), "--baud 9600");
 
-  const std::regex fade(R"(about ([0-9.]+) s by default)");
-  ASSERT_TRUE(std::regex_search(text, m, fade)) << "README.md no longer states the fade's length";
+  const auto fade = figures_in(text, "per port access), about # s by default");
+  ASSERT_TRUE(fade) << "README.md no longer states the fade's length";
   timeline::ClockOptions clock;
-  expect_about(m[1], timeline::record(intro().exe, "INTRO.EXE", clock).stream_start, "the fade");
+  expect_about(fade->front(), timeline::record(intro().exe, "INTRO.EXE", clock).stream_start, "the fade");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "console/check.h"
+#include "emu/mz.h"
 #include "io/error.h"
 #include "io/number_text.h"
 #include "io/printable.h"
@@ -50,7 +51,7 @@ int run_check(const std::string& path) {
     return kExitRuleBroken;
   }
   std::string what = "stream";
-  if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
+  if (emu::is_mz_executable(bytes)) {
     try {
       bytes = stream::stream_of_executable(bytes);
     } catch (const stream::ExecutableError& e) {

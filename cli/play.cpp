@@ -31,7 +31,7 @@ struct PlayFlags {
 player::ColorMode color_mode_of(const std::string& colors) {
   if (colors.empty()) return player::color_mode_from_environment(std::getenv("COLORTERM"), std::getenv("TERM"));
   if (auto mode = player::parse_color_mode(colors)) return *mode;
-  throw io::Error(kExitCannotRun, {}, "--colors " + colors + " is not one of truecolor, 256, 16");
+  throw io::command_problem("--colors " + colors + " is not one of truecolor, 256, 16");
 }
 
 int run_play(const PlayFlags& flags) {
@@ -47,7 +47,7 @@ int run_play(const PlayFlags& flags) {
     problem = player::environment_problem(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                           std::getenv("LANG"), flags.utf8);
   }
-  if (!problem.empty()) throw io::Error(kExitCannotRun, {}, problem);
+  if (!problem.empty()) throw io::command_problem(problem);
 
   const Input input = load_input(flags.exe, clock);
   play.caption = timeline::caption_of(input.sauce);
@@ -72,9 +72,9 @@ void add_play_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, flags->clock);
   cmd->add_option("--colors", flags->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
-  cmd->add_option("--fps", flags->fps, "Screen refreshes a second")->check(number_in(1, 1000))->capture_default_str();
-  cmd->add_option("--stop-at", flags->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
-      ->check(number_in(0, kMaxNumber));
+  check_value(cmd->add_option("--fps", flags->fps, "Screen refreshes a second"), number_in(1, 1000))->capture_default_str();
+  check_value(cmd->add_option("--stop-at", flags->stop_at, "Stop at this many seconds into the run and leave the screen as it is"),
+              number_in(0, kMaxNumber));
   cmd->add_flag("--utf8", flags->utf8, "Draw in UTF-8 even though the locale does not say UTF-8");
   cmd->footer(
       "Default console speed: " + std::to_string(static_cast<int>(timeline::kDefaultBytesPerSecond)) +

@@ -238,6 +238,7 @@ void stop_runaway(Machine::Impl& m) {
 
 State Machine::step(std::uint64_t max_instructions) {
   Impl& m = *impl_;
+  // A fault of the caller's, never of a program: every command loads before it runs.
   if (!m.loaded) throw std::logic_error("emu::Machine::step before load");
   if (m.state != State::ready || max_instructions == 0) return m.state;
   x86emu_t* cpu = m.cpu;

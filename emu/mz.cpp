@@ -16,10 +16,14 @@ std::string hex4(unsigned value) { return io::hex_digits(value & 0xFFFFu, 4); }
 
 }  // namespace
 
+bool is_mz_executable(std::span<const std::uint8_t> file) {
+  return file.size() >= 2 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
+}
+
 MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
   auto fail = [&name](const std::string& problem) { throw io::file_problem(name, problem); };
-  if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') {
-    fail("not an MZ executable (the file does not start with \"MZ\")");
+  if (!is_mz_executable(file)) {
+    fail("not an MZ executable (the file does not start with \"MZ\" or \"ZM\")");
   }
   if (file.size() < kHeaderFieldsBytes) {
     fail("truncated MZ header: the file is " + std::to_string(file.size()) +

@@ -32,7 +32,8 @@ inline constexpr double kDefaultBytesPerSecond = kDefaultSpeedUp * kAnsiSysBytes
 
 // The console's speed in bytes a second. It is finite and above 0 whatever made it, so every
 // run has an end: building one from 0, a negative number, NaN or infinity throws
-// std::invalid_argument. It reads as a plain number.
+// std::invalid_argument, a fault of the caller's (a user's flag is checked as it is read). It
+// reads as a plain number.
 class BytesPerSecond {
  public:
   constexpr BytesPerSecond() = default;

@@ -17,7 +17,8 @@ struct Field {
 };
 constexpr Field kTitle{7, 35}, kAuthor{42, 20}, kGroup{62, 20}, kDate{82, 8}, kFileSize{90, 4}, kTinfo1{96, 2},
     kTinfo2{98, 2}, kFont{106, 22};
-constexpr std::size_t kDataType = 94, kFileType = 95, kCommentCount = 104, kFlags = 105;
+// Where each one-byte field stands.
+constexpr std::size_t kDataTypeAt = 94, kFileTypeAt = 95, kCommentCountAt = 104, kFlagsAt = 105;
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::string_view text) {
   return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
@@ -44,11 +45,11 @@ Sauce parse_record(std::span<const std::uint8_t> r) {
   s.group = field(at(kGroup));
   s.date = field(at(kDate));
   s.file_size = little_endian(at(kFileSize));
-  s.data_type = r[kDataType];
-  s.file_type = r[kFileType];
+  s.data_type = r[kDataTypeAt];
+  s.file_type = r[kFileTypeAt];
   s.tinfo1 = static_cast<std::uint16_t>(little_endian(at(kTinfo1)));
   s.tinfo2 = static_cast<std::uint16_t>(little_endian(at(kTinfo2)));
-  s.flags = r[kFlags];
+  s.flags = r[kFlagsAt];
   s.font = field(at(kFont));
   return s;
 }
@@ -79,7 +80,7 @@ std::optional<Sauce> read_tail(std::span<const std::uint8_t> tail, const std::st
   const std::span<const std::uint8_t> record = tail.subspan(id);
   Sauce sauce = parse_record(record);
 
-  const std::size_t lines = record[kCommentCount];
+  const std::size_t lines = record[kCommentCountAt];
   if (lines > 0) {
     const std::size_t block = kCommentId.size() + lines * kCommentLineSize;
     if (id < block || !starts_with(tail.subspan(id - block), kCommentId)) {
@@ -105,7 +106,7 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
   if (sub == file.end() && record_at_end) {
     std::size_t art_size = file.size() - kSauceRecordSize;
     // A comment block before the record is metadata too, when it is where the record says.
-    const std::size_t lines = file[art_size + kCommentCount];
+    const std::size_t lines = file[art_size + kCommentCountAt];
     const std::size_t block = kCommentId.size() + lines * kCommentLineSize;
     if (lines > 0 && art_size >= block && starts_with(file.subspan(art_size - block), kCommentId)) art_size -= block;
     SauceSplit out{file.first(art_size), std::nullopt};
@@ -139,12 +140,12 @@ std::vector<std::uint8_t> sauce_trailer(const Sauce& sauce) {
   put_text(at(kGroup), sauce.group, ' ');
   put_text(at(kDate), sauce.date, ' ');
   put_number(at(kFileSize), sauce.file_size);
-  r[kDataType] = sauce.data_type;
-  r[kFileType] = sauce.file_type;
+  r[kDataTypeAt] = sauce.data_type;
+  r[kFileTypeAt] = sauce.file_type;
   put_number(at(kTinfo1), sauce.tinfo1);
   put_number(at(kTinfo2), sauce.tinfo2);
-  r[kCommentCount] = static_cast<std::uint8_t>(lines);
-  r[kFlags] = sauce.flags;
+  r[kCommentCountAt] = static_cast<std::uint8_t>(lines);
+  r[kFlagsAt] = sauce.flags;
   put_text(at(kFont), sauce.font, 0);
   out.insert(out.end(), r.begin(), r.end());
   return out;

@@ -1,8 +1,8 @@
 #include "cli/input.h"
 
-#include "art/show.h"
 #include "emu/mz.h"
 #include "io/read_file.h"
+#include "timeline/art_run.h"
 #include "timeline/record.h"
 
 namespace cli {
@@ -12,7 +12,7 @@ Input load_input(const std::string& path, const timeline::ClockOptions& clock) {
   if (emu::is_mz_executable(file)) {
     return {timeline::record(file, path, clock, timeline::dos_prompt(timeline::command_line_of(path))), false, {}};
   }
-  art::ArtShow show = art::show_art(file, path, clock.bytes_per_second);
+  timeline::ArtRun show = timeline::record_art(file, path, clock.bytes_per_second);
   return {std::move(show.recording), true, std::move(show.sauce)};
 }
 

@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/input.h"
@@ -15,6 +14,7 @@
 #include "player/keys.h"
 #include "player/play.h"
 #include "player/terminal.h"
+#include "timeline/art_run.h"
 
 namespace cli {
 namespace {
@@ -50,7 +50,7 @@ int run_play(const PlayFlags& flags) {
   if (!problem.empty()) throw io::command_problem(problem);
 
   const Input input = load_input(flags.exe, clock);
-  play.caption = art::caption_of(input.sauce);
+  play.caption = timeline::caption_of(input.sauce);
   const player::PlayResult result = player::play_on_terminal(input.recording, play, STDIN_FILENO, STDOUT_FILENO);
   if (result.end == player::PlayEnd::signalled) {
     // The terminal is back in order; now end as the signal would have, so that a calling

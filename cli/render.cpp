@@ -7,9 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "art/canvas.h"
 #include "art/sauce.h"
-#include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/input.h"
@@ -23,8 +21,10 @@
 #include "player/cast.h"
 #include "render/animation.h"
 #include "render/ansimation.h"
+#include "render/canvas.h"
 #include "render/canvas_png.h"
 #include "stream/builtin_pictures.h"
+#include "timeline/art_run.h"
 #include "timeline/vga_palette.h"
 
 namespace cli {
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> cast_of(const Input& input, const RenderFlags& flags) 
   const timeline::Recording& recording = input.recording;
   player::CastOptions cast;
   if (flags.fps) cast.frames_per_second = *flags.fps;
-  cast.title = art::caption_of(input.sauce);
+  cast.title = timeline::caption_of(input.sauce);
   std::ostringstream text;
   player::write_cast(text, recording, cast);
   const std::string s = text.str();
@@ -110,8 +110,8 @@ std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const 
   const timeline::Recording& recording = input.recording;
   const render::Look look = render::vga_look({.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect});
   // Art without --at is the whole piece, as art viewers show it; with --at, one screen.
-  std::optional<art::Canvas> canvas;
-  if (input.is_art && kind == OutputKind::png && !flags.at) canvas = art::draw_canvas(recording.output, input.sauce, flags.exe);
+  std::optional<render::Canvas> canvas;
+  if (input.is_art && kind == OutputKind::png && !flags.at) canvas = render::draw_canvas(recording.output, input.sauce, flags.exe);
   try {
     if (canvas) return render::render_canvas_png(*canvas, look, timeline::text_colours(recording.palette.front().dac));
     if (kind == OutputKind::html) {

@@ -5,7 +5,8 @@
 // Profiles:
 //   strict  - our own stream's vocabulary only; anything else is recorded as a Violation
 //             (byte offset and rule) and otherwise ignored.
-//   lenient - for art files: unknown bytes and sequences are ignored without a report.
+//   lenient - for a program's output: unknown bytes and sequences are ignored without a
+//             report.
 //   art     - lenient, plus what art editors write: ESC[row;colH / f, ESC[s / ESC[u and the
 //             SGR parameters 0, 1, 5, 7, 22-27, 30-37, 39, 40-47, 49 as a DOS ANSI driver
 //             maps them (see apply_art_sgr in attribute.h); and bytes read as art tools read
@@ -31,25 +32,9 @@
 
 #include "console/attribute.h"
 #include "console/parser.h"
-#include "console/screen_size.h"
+#include "console/screen.h"
 
 namespace console {
-
-// 1-based cell position, row 1 at the top.
-struct Position {
-  int row = 1;
-  int col = 1;
-  friend bool operator==(const Position&, const Position&) = default;
-};
-
-struct Cell {
-  std::uint8_t glyph = kSpace;
-  std::uint8_t attr = kDefaultAttribute;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-// screen[row - 1][col - 1]
-using Screen = std::array<std::array<Cell, kCols>, kRows>;
 
 enum class Profile { strict, lenient, art };
 

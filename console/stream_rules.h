@@ -26,7 +26,8 @@ inline constexpr std::uint8_t kFirstGlyph = 0x20;
 // ESC[255D moves left far enough to reach column 1 from any column: the stream's column-1 move.
 inline constexpr int kColumnOneMove = 255;
 
-// The stream and its end mark fill at most one 64 KiB segment, less the byte DOS cannot address.
+// The stream alone is at most 65,535 bytes, so that it and its one-byte end mark fill at most
+// one 64 KiB segment.
 inline constexpr std::size_t kMaxStreamBytes = 65535;
 
 // The size limit as a message says it, for a stream of `bytes` bytes: "70,000 bytes, 4,465

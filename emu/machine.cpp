@@ -270,7 +270,7 @@ void Machine::stop(const std::string& what) { impl_->stop_here(what); }
 std::uint64_t Machine::instructions() const { return impl_->instructions(); }
 std::uint64_t Machine::port_accesses() const { return impl_->port_accesses; }
 std::uint64_t Machine::bytes_written() const { return impl_->bytes_written; }
-std::uint16_t Machine::data_segment_of_psp() const { return impl_->psp; }
+std::uint16_t Machine::psp_segment() const { return impl_->psp; }
 std::uint16_t Machine::load_segment() const { return impl_->load_segment; }
 Dac& Machine::dac() { return impl_->dac; }
 std::span<std::uint8_t> Machine::memory() { return impl_->memory; }

@@ -78,7 +78,7 @@ class Machine {
   std::uint64_t instructions() const;
   std::uint64_t port_accesses() const;
   std::uint64_t bytes_written() const;
-  std::uint16_t data_segment_of_psp() const;  // the PSP segment the program was loaded with
+  std::uint16_t psp_segment() const;  // the PSP segment the program was loaded with
   std::uint16_t load_segment() const;         // where the load module starts (PSP + 10h)
 
   Dac& dac();

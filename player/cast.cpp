@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "player/play.h"
 #include "timeline/frame.h"
 #include "timeline/playback.h"
 
@@ -52,21 +51,21 @@ void write_cast(std::ostream& out, const timeline::Recording& recording, const C
   out << ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
   Painter painter;
   painter.mode = options.colors;
-  Playback playback = start_playback(recording);
+  timeline::Playback playback = timeline::start_playback(recording);
   const double duration = recording.duration();
   const double period = 1.0 / options.frames_per_second;
 
-  write_event(out, 0.0, begin_sequence(painter) + paint(painter, frame_of(playback)));
+  write_event(out, 0.0, begin_sequence(painter) + paint(painter, timeline::frame_of(playback)));
   for (long tick = 1;; ++tick) {
     const double time = static_cast<double>(tick) * period;
     if (time >= duration) break;
-    advance_to(playback, time);
-    const std::string bytes = paint(painter, frame_of(playback));
+    timeline::advance_to(playback, time);
+    const std::string bytes = paint(painter, timeline::frame_of(playback));
     if (!bytes.empty()) write_event(out, time, bytes);
   }
-  advance_to(playback, duration);
-  std::string last = paint(painter, frame_of(playback));
-  last += end_sequence(painter, final_cursor(playback, PlayEnd::finished));
+  timeline::advance_to(playback, duration);
+  std::string last = paint(painter, timeline::frame_of(playback));
+  last += end_sequence(painter, timeline::final_cursor(playback, timeline::ShowingEnd::as_asked));
   // Strictly later than the frames before it, even for a run that is over at once.
   write_event(out, std::max(duration, period / 2), last);
 }

@@ -19,6 +19,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStatusShown = std::chrono::seconds(2);
 constexpr auto kIdleWake = std::chrono::milliseconds(250);  // while nothing moves
 
+// A run seen to its end, or stopped where asked, leaves the prompt on the cursor's row.
+timeline::ShowingEnd showing_end_of(PlayEnd end) {
+  return end == PlayEnd::finished || end == PlayEnd::stopped_at ? timeline::ShowingEnd::as_asked
+                                                                 : timeline::ShowingEnd::broken_off;
+}
+
 double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
@@ -102,7 +108,7 @@ class Player {
     if (too_small_) {
       terminal_.write("\x1b[0m\r\n");  // below the message, the only thing on screen
     } else {
-      terminal_.write(end_sequence(painter_, final_cursor(playback_, result.end)));
+      terminal_.write(end_sequence(painter_, final_cursor(playback_, showing_end_of(result.end))));
     }
     terminal_.restore();
     return result;
@@ -218,7 +224,7 @@ class Player {
 
   void suspend() {
     clock_.set_moving(false, Clock::now());
-    terminal_.write(end_sequence(painter_, final_cursor(playback_, PlayEnd::quit)));
+    terminal_.write(end_sequence(painter_, final_cursor(playback_, timeline::ShowingEnd::broken_off)));
     terminal_.suspend();
     fit_window();
   }
@@ -245,20 +251,6 @@ class Player {
 };
 
 }  // namespace
-
-console::Position final_cursor(const Playback& playback, PlayEnd end) {
-  if (end == PlayEnd::finished || end == PlayEnd::stopped_at) {
-    return {visible_cursor(playback).row, 1};
-  }
-  const console::Screen& screen = visible_screen(playback);
-  int last = 0;
-  for (int row = 1; row <= console::kRows; ++row) {
-    for (const console::Cell& cell : screen[row - 1]) {
-      if (!console::is_blank(cell.glyph, cell.attr)) last = row;
-    }
-  }
-  return {last + 1, 1};
-}
 
 std::optional<int> next_baud(std::span<const int> menu, double bits_per_byte, double bytes_per_second, int step) {
   // A speed between two on the menu (the default is one) moves to the nearer in that direction.

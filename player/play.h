@@ -39,11 +39,6 @@ struct PlayResult {
 // smaller than 80 x 25 the run waits with a message; every change of size redraws it all.
 PlayResult play_on_terminal(const Recording& recording, const PlayOptions& options, int input_fd, int output_fd);
 
-// Where the cursor is left at the end, so that the shell prompt follows as it would in DOS:
-// on the console's cursor's row when the run ends or stops as asked, below the last row in
-// use when it is broken off (row 26 when that is the last row of the screen).
-console::Position final_cursor(const Playback& playback, PlayEnd end);
-
 // The speed `+` (step 1) or `-` (step -1) moves to from `bytes_per_second` on the menu, in
 // bits a second; nullopt at the menu's end.
 std::optional<int> next_baud(std::span<const int> menu, double bits_per_byte, double bytes_per_second, int step);

@@ -8,7 +8,7 @@
 
 namespace render {
 
-std::vector<std::uint8_t> render_canvas_png(const art::Canvas& canvas, const Look& look, const Palette& palette) {
+std::vector<std::uint8_t> render_canvas_png(const Canvas& canvas, const Look& look, const Palette& palette) {
   // The rasterizer draws one screen; the canvas is drawn a screen at a time, unstretched, and
   // the stretch applied once to the whole height, so that every row is stretched alike.
   RasterOptions flat = look.raster;

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "art/canvas.h"
+#include "render/canvas.h"
 #include "render/animation.h"
 
 namespace render {
 
 // Every row of the canvas, `canvas.columns` wide, in the look's cells (the ninth pixel column
 // and the 4:3 stretch included). Throws io::Error when libpng cannot encode it.
-std::vector<std::uint8_t> render_canvas_png(const art::Canvas& canvas, const Look& look, const Palette& palette);
+std::vector<std::uint8_t> render_canvas_png(const Canvas& canvas, const Look& look, const Palette& palette);
 
 }  // namespace render

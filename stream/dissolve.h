@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "console/console.h"
+#include "console/screen.h"
 
 namespace stream {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/screen.h"
 
 namespace stream {
 

@@ -80,83 +80,97 @@ std::vector<Position> canvas_cells(Canvas canvas) {
   return cells;
 }
 
-}  // namespace
+Phase opening() {
+  return {"opening", {literal_join(csi("2J") + std::string(kAnchorSequence), {kLogoCanvas.bottom, 1}, true)}};
+}
 
-std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
-                                std::uint32_t seed) {
-  // A cell outside its canvas would be left out of the draw or scroll the screen, and a cell
-  // on row 12 would be hidden by the hold: the pictures must keep the picture rules.
-  check_picture(logo, Scene::logo);
-  check_picture(board, Scene::board);
-  std::vector<Phase> phases;
-
-  phases.push_back({"opening",
-                    {literal_join(csi("2J") + std::string(kAnchorSequence),
-                                  {kLogoCanvas.bottom, 1}, true)}});
-
-  // Scene 1: the logo grows in ellipse order and shrinks in its exact reverse.
-  const std::vector<Position> ellipse = ellipse_order();
+// Scene 1: the logo grows in ellipse order and shrinks in its exact reverse.
+Phase logo_draw(const art::Picture& logo, std::span<const Position> ellipse) {
   const Grid logo_grid = grid_of(logo);
-  Phase draw1{"scene 1 draw", {}};
+  Phase draw{"scene 1 draw", {}};
   for (Position p : ellipse)
-    if (const auto& c = logo_grid[p.row - 1][p.col - 1])
-      draw1.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
-  phases.push_back(std::move(draw1));
+    if (const auto& c = logo_grid[p.row - 1][p.col - 1]) draw.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
+  return draw;
+}
 
-  Phase erase1{"scene 1 erase", {cursor_move(kLogoCanvas.bottom, 1)}};
+Phase logo_erase(std::span<const Position> ellipse) {
+  Phase erase{"scene 1 erase", {cursor_move(kLogoCanvas.bottom, 1)}};
   const std::vector<Position> reverse(ellipse.rbegin(), ellipse.rend());
-  append_erase(erase1.ops, reverse, kLogoCanvas);
-  phases.push_back(std::move(erase1));
+  append_erase(erase.ops, reverse, kLogoCanvas);
+  return erase;
+}
 
-  // Scene 2: the anchor from (14, 1) stops at the bottom edge, leaving the canvas on rows 3-25.
-  Phase draw2{"scene 2 draw",
-              {literal_join(csi("0m") + std::string(kAnchorSequence), {kBoardCanvas.bottom, 1},
-                            true),
-               cursor_move(kBoardDrawStartRow, 1)}};
+// Scene 2: the anchor from (14, 1) stops at the bottom edge, leaving the canvas on rows 3-25.
+Phase board_draw(const art::Picture& board, std::uint32_t seed) {
+  Phase draw{"scene 2 draw",
+             {literal_join(csi("0m") + std::string(kAnchorSequence), {kBoardCanvas.bottom, 1}, true),
+              cursor_move(kBoardDrawStartRow, 1)}};
   std::vector<Position> board_cells;
   for (const art::PictureCell& c : board.cells) board_cells.push_back({c.row, c.col});
   RandomSource draw_random(derive_seed(seed, 0));
   const Grid board_grid = grid_of(board);
   for (Position p : dissolve_order(std::move(board_cells), kDrawSweep, draw_random)) {
     const auto& c = board_grid[p.row - 1][p.col - 1];
-    draw2.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
+    draw.ops.push_back(cell_write(p.row, p.col, c->glyph, c->attr));
   }
-  phases.push_back(std::move(draw2));
+  return draw;
+}
 
-  // Writes into column 80 leave the cursor on (13, 1), so the encoder returns to row 12 with
-  // ESC[1A between passes and with ESC[79C ESC[1A before each repeat write.
-  Phase hold{"hold", {}};
+// Writes into column 80 leave the cursor on (13, 1), so the encoder returns to row 12 with
+// ESC[1A between passes and with ESC[79C ESC[1A before each repeat write.
+Phase hold() {
+  Phase phase{"hold", {}};
   for (const HoldPass& pass : kHoldPasses) {
-    for (int col = 1; col <= console::kCols; ++col)
-      hold.ops.push_back(cell_write(kHoldRow, col, pass.glyph, kHoldAttribute));
+    for (int col = 1; col <= console::kCols; ++col) phase.ops.push_back(cell_write(kHoldRow, col, pass.glyph, kHoldAttribute));
     for (int i = 0; i < pass.repeats; ++i)
-      hold.ops.push_back(cell_write(kHoldRow, console::kCols, pass.glyph, kHoldAttribute));
+      phase.ops.push_back(cell_write(kHoldRow, console::kCols, pass.glyph, kHoldAttribute));
   }
-  phases.push_back(std::move(hold));
+  return phase;
+}
 
-  Phase erase2{"scene 2 erase", {cursor_move(kBoardCanvas.bottom, 1)}};
+Phase board_erase(std::uint32_t seed) {
+  Phase erase{"scene 2 erase", {cursor_move(kBoardCanvas.bottom, 1)}};
   RandomSource erase_random(derive_seed(seed, 1));
-  const std::vector<Position> erase_order =
-      dissolve_order(canvas_cells(kBoardCanvas), kEraseSweep, erase_random);
-  append_erase(erase2.ops, erase_order, kBoardCanvas);
-  phases.push_back(std::move(erase2));
+  const std::vector<Position> order = dissolve_order(canvas_cells(kBoardCanvas), kEraseSweep, erase_random);
+  append_erase(erase.ops, order, kBoardCanvas);
+  return erase;
+}
 
-  // Two clears, then column 19 of row 2; the credit is one stream line, without line breaks.
-  Phase closing{"closing",
-                {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" + csi(std::to_string(console::kColumnOneMove) + "D") +
-                                  csi(std::to_string(kCreditStart.col - 1) + "C"),
-                              kCreditStart, false, false)}};
+// Two clears, then column 19 of row 2; the credit is one stream line, without line breaks.
+Phase closing() {
+  Phase phase{"closing",
+              {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" +
+                                csi(std::to_string(console::kColumnOneMove) + "D") +
+                                csi(std::to_string(kCreditStart.col - 1) + "C"),
+                            kCreditStart, false, false)}};
   for (std::size_t i = 0; i < kCredit.size(); ++i) {
-    int col = kCreditStart.col + static_cast<int>(i);
-    closing.ops.push_back(
-        cell_write(kCreditStart.row, col, static_cast<std::uint8_t>(kCredit[i]), credit_attr(col)));
+    const int col = kCreditStart.col + static_cast<int>(i);
+    phase.ops.push_back(cell_write(kCreditStart.row, col, static_cast<std::uint8_t>(kCredit[i]), credit_attr(col)));
   }
-  phases.push_back(std::move(closing));
+  return phase;
+}
 
-  // The stream ends on a complete sequence: the DOS prompt that follows starts on a clean
-  // console in the default colours.
-  phases.push_back(
-      {"end", {literal_join("\r\n" + csi("0m"), {kCreditStart.row + 1, 1}, false, false)}});
+// The stream ends on a complete sequence: the DOS prompt that follows starts on a clean
+// console in the default colours.
+Phase stream_end() { return {"end", {literal_join("\r\n" + csi("0m"), {kCreditStart.row + 1, 1}, false, false)}}; }
+
+}  // namespace
+
+std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board, std::uint32_t seed) {
+  // A cell outside its canvas would be left out of the draw or scroll the screen, and a cell
+  // on row 12 would be hidden by the hold: the pictures must keep the picture rules.
+  check_picture(logo, Scene::logo);
+  check_picture(board, Scene::board);
+  const std::vector<Position> ellipse = ellipse_order();
+  std::vector<Phase> phases;
+  phases.push_back(opening());
+  phases.push_back(logo_draw(logo, ellipse));
+  phases.push_back(logo_erase(ellipse));
+  phases.push_back(board_draw(board, seed));
+  phases.push_back(hold());
+  phases.push_back(board_erase(seed));
+  phases.push_back(closing());
+  phases.push_back(stream_end());
   return phases;
 }
 

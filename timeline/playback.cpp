@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "console/attribute.h"
+
 namespace timeline {
 
 std::size_t bytes_due(const Recording& recording, double seconds) {
@@ -49,6 +51,20 @@ const console::Screen& visible_screen(const Playback& playback) {
 
 console::Position visible_cursor(const Playback& playback) {
   return playback.now.text_visible ? playback.now.console.cursor : playback.recording->start_cursor;
+}
+
+console::Position final_cursor(const Playback& playback, ShowingEnd end) {
+  if (end == ShowingEnd::as_asked) {
+    return {visible_cursor(playback).row, 1};
+  }
+  const console::Screen& screen = visible_screen(playback);
+  int last = 0;
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (const console::Cell& cell : screen[row - 1]) {
+      if (!console::is_blank(cell.glyph, cell.attr)) last = row;
+    }
+  }
+  return {last + 1, 1};
 }
 
 }  // namespace timeline

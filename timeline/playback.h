@@ -37,4 +37,12 @@ const console::Screen& visible_screen(const Playback& playback);
 // Where the cursor stands on the cells on view.
 console::Position visible_cursor(const Playback& playback);
 
+// How a showing of the run ended: seen to its end or to the moment asked for, or broken off.
+enum class ShowingEnd { as_asked, broken_off };
+
+// Where the cursor is left at the end, so that the shell prompt follows as it would in DOS:
+// on the console's cursor's row when the showing ends as asked, below the last row in use
+// when it is broken off (row 26 when that is the last row of the screen).
+console::Position final_cursor(const Playback& playback, ShowingEnd end);
+
 }  // namespace timeline

@@ -50,8 +50,8 @@ struct ClockOptions {
 };
 
 // How many palette snapshots a recording may hold (each about 780 bytes) before the run is
-// stopped: the intro's fade takes 66, and a program that rewrote the DAC without end would
-// otherwise fill memory.
+// stopped: the intro's fade takes 65 (the start, the 63 passes that change a colour, the mode
+// set), and a program that rewrote the DAC without end would otherwise fill memory.
 inline constexpr std::size_t kMaxPaletteSnapshots = 65'536;
 
 struct DacSnapshot {

@@ -15,7 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#include "art/show.h"
 #include "console/attribute.h"
 #include "console/console.h"
 #include "emu/machine.h"
@@ -27,6 +26,7 @@
 #include "tests/player/intro_fixture.h"
 #include "tests/player/terminal_model.h"
 #include "tests/support/shell.h"
+#include "timeline/art_run.h"
 #include "timeline/cp437.h"
 #include "timeline/frame.h"
 #include "timeline/playback.h"
@@ -385,7 +385,7 @@ TEST_F(PlayerInTmux, ArtFileScrollsAsItArrivesWithItsSauceBelow) {
   Pane pane(80, 26, play_command(art, "--cps 20000"));
   ASSERT_EQ(pane.wait_exit(), 0);
   const auto bytes = io::read_file(art.string());
-  const art::ArtShow show = art::show_art(bytes, art.string(), 20000);
+  const timeline::ArtRun show = timeline::record_art(bytes, art.string(), 20000);
   timeline::Playback playback = timeline::start_playback(show.recording);
   timeline::advance_to(playback, show.recording.duration());
   expect_pane_shows(pane.screen(), timeline::frame_of(playback));

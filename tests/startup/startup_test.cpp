@@ -43,7 +43,7 @@ StartupRun run_program(const std::vector<std::uint8_t>& exe) {
   emu::Machine m(hooks);
   machine = &m;
   m.load(exe, "INTRO.EXE");
-  run.psp = m.data_segment_of_psp();
+  run.psp = m.psp_segment();
   run.state = m.run();
   EXPECT_EQ(run.state, emu::State::exited) << m.stop_message();
   run.exit_code = m.exit_code();

@@ -1,9 +1,9 @@
-#include "art/canvas.h"
+#include "render/canvas.h"
 
 #include "console/attribute.h"
 #include "io/error.h"
 
-namespace art {
+namespace render {
 namespace {
 
 // Keeps a copy of the console's top row, so that the row a scroll pushes off is not lost:
@@ -32,7 +32,7 @@ bool row_is_blank(const CanvasRow& row) {
 
 }  // namespace
 
-Canvas draw_canvas(std::span<const std::uint8_t> art, const std::optional<Sauce>& sauce, const std::string& name) {
+Canvas draw_canvas(std::span<const std::uint8_t> art, const std::optional<art::Sauce>& sauce, const std::string& name) {
   console::Console screen = console::make_console(console::Profile::art);
   ScrollKeeper keeper{&screen, {}, {}, false};
   screen.on_event = [&keeper](const console::Event& e) { keeper.on_event(e); };
@@ -58,4 +58,4 @@ Canvas draw_canvas(std::span<const std::uint8_t> art, const std::optional<Sauce>
   return canvas;
 }
 
-}  // namespace art
+}  // namespace render

@@ -1,6 +1,7 @@
 // A piece of art at its full height, as art viewers show it: the art played through the art
 // console, every row that scrolled off the top kept, then the last screen down to its last
-// row in use. A picture for `build` is one screen (art/load.h); a canvas is for looking at.
+// row in use. A picture for `build` is one screen (art/load.h); a canvas is for looking at,
+// so it lives here beside its PNG writer.
 #pragma once
 
 #include <array>
@@ -14,7 +15,7 @@
 #include "art/picture.h"
 #include "console/console.h"
 
-namespace art {
+namespace render {
 
 using CanvasRow = std::array<console::Cell, console::kCols>;
 
@@ -31,6 +32,6 @@ struct Canvas {
 // narrows the canvas; a wider one is drawn at the console's 80 columns, as the console
 // wraps there. Throws io::Error (exit 2) naming `name` when the art is taller than
 // kMaxCanvasRows.
-Canvas draw_canvas(std::span<const std::uint8_t> art, const std::optional<Sauce>& sauce, const std::string& name);
+Canvas draw_canvas(std::span<const std::uint8_t> art, const std::optional<art::Sauce>& sauce, const std::string& name);
 
-}  // namespace art
+}  // namespace render

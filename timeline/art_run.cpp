@@ -1,25 +1,24 @@
-#include "art/show.h"
+#include "timeline/art_run.h"
 
 #include "art/sauce.h"
 #include "emu/dac.h"
 #include "timeline/cp437.h"
 
-namespace art {
+namespace timeline {
 namespace {
 
 std::string utf8_of_cp437(const std::string& text) {
   std::string out;
-  for (const char c : text) timeline::append_utf8(out, timeline::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  for (const char c : text) append_utf8(out, unicode_of_cp437(static_cast<std::uint8_t>(c)));
   return out;
 }
 
 }  // namespace
 
-ArtShow show_art(std::span<const std::uint8_t> file, const std::string& name,
-                 timeline::BytesPerSecond bytes_per_second) {
-  SauceSplit split = split_sauce(file, name);
-  ArtShow show{std::move(split.sauce), {}};
-  timeline::Recording& r = show.recording;
+ArtRun record_art(std::span<const std::uint8_t> file, const std::string& name, BytesPerSecond bytes_per_second) {
+  art::SauceSplit split = art::split_sauce(file, name);
+  ArtRun show{std::move(split.sauce), {}};
+  Recording& r = show.recording;
   r.start_screen = console::Screen{};  // the clear mode 3 screen a viewer starts from
   r.start_cursor = {1, 1};
   r.palette = {{0.0, emu::default_dac()}};
@@ -30,7 +29,7 @@ ArtShow show_art(std::span<const std::uint8_t> file, const std::string& name,
   return show;
 }
 
-std::string caption_of(const std::optional<Sauce>& sauce) {
+std::string caption_of(const std::optional<art::Sauce>& sauce) {
   if (!sauce) return {};
   std::string caption;
   if (!sauce->title.empty()) caption = "\"" + utf8_of_cp437(sauce->title) + "\"";
@@ -39,4 +38,4 @@ std::string caption_of(const std::optional<Sauce>& sauce) {
   return caption;
 }
 
-}  // namespace art
+}  // namespace timeline

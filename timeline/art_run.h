@@ -11,20 +11,19 @@
 #include "art/picture.h"
 #include "timeline/recording.h"
 
-namespace art {
+namespace timeline {
 
-struct ArtShow {
-  std::optional<Sauce> sauce;
-  timeline::Recording recording;  // its output is the art: the bytes the console sees
+struct ArtRun {
+  std::optional<art::Sauce> sauce;
+  Recording recording;  // its output is the art: the bytes the console sees
 };
 
 // Throws ArtError naming `name` for a SAUCE record that is cut short.
-ArtShow show_art(std::span<const std::uint8_t> file, const std::string& name,
-                 timeline::BytesPerSecond bytes_per_second);
+ArtRun record_art(std::span<const std::uint8_t> file, const std::string& name, BytesPerSecond bytes_per_second);
 
 // The SAUCE title, author and group as one line of UTF-8, such as
 // "Harbour Lights" by Ann / Tidewater; empty without a record or with all three fields
 // empty. The fields' CP437 bytes are read as the glyphs they show, so none is a control.
-std::string caption_of(const std::optional<Sauce>& sauce);
+std::string caption_of(const std::optional<art::Sauce>& sauce);
 
-}  // namespace art
+}  // namespace timeline

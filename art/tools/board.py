@@ -28,11 +28,11 @@ LETTERS = {
         "XXXXXX..............",
         "XXXXXX..............",
         "XXXXXX..............",
+        "XXXXXX........XXXXX.",
         "XXXXXX........XXXXXX",
-        "XXXXXX........XXXXXX",
-        "XXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXX",
-        "..XXXXXXXXXXXXXXXX..",
+        ".XXXXXXXXXXXXXXXXXXX",
+        "..XXXXXXXXXXXXXXXXX.",
+        "....XXXXXXXXXXXXXX..",
     ]),
     "I": ([
         "XXXXXXX",
@@ -52,7 +52,8 @@ LETTERS = {
         "XXXX......XXX",
         "XXXXX.....XXX",
         "XXXXXX....XXX",
-    ], "XXXXXXX...XXX", [
+    ], "XXX.XXX...XXX", [
+        "XXXXXX...XXXXXX.....XXXXXX",
         "XXXXXX....XXXXXX....XXXXXX",
         "XXXXXX.....XXXXXX...XXXXXX",
         "XXXXXX......XXXXXX..XXXXXX",
@@ -60,7 +61,6 @@ LETTERS = {
         "XXXXXX........XXXXXXXXXXXX",
         "XXXXXX.........XXXXXXXXXXX",
         "XXXXXX..........XXXXXXXXXX",
-        "XXXXXX...........XXXXXXXXX",
     ]),
     "D": ([
         "XXXXXXXXXX..",
@@ -70,9 +70,9 @@ LETTERS = {
         "XXXXXX............XXXXXX",
         "XXXXXX............XXXXXX",
         "XXXXXX............XXXXXX",
-        "XXXXXX............XXXXXX",
-        "XXXXXX..........XXXXXXX.",
-        "XXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXX...........XXXXXX.",
+        "XXXXXX..........XXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXXX...",
         "XXXXXXXXXXXXXXXXXXXX....",
         "XXXXXXXXXXXXXXXXXX......",
     ]),
@@ -92,16 +92,16 @@ LETTERS = {
     ]),
     "R": ([
         "XXXXXXXXXX..",
-        "XXX....XXXX.",
-        "XXX......XXX",
-    ], "XXX......XXX", [
-        "XXXXXX............XXXXXX",
-        "XXXXXX..........XXXXXXX.",
-        "XXXXXXXXXXXXXXXXXXXXXX..",
-        "XXXXXXXXXXXXXXXXXXXX....",
-        "XXXXXX......XXXXXX......",
+        "XXX.....XXX.",
+        "XXXXXXXXXX..",
+    ], "XXX...XXX...", [
+        "XXXXXX.......XXXXXX.....",
         "XXXXXX........XXXXXX....",
+        "XXXXXX.........XXXXXX...",
         "XXXXXX..........XXXXXX..",
+        "XXXXXX...........XXXXXX.",
+        "XXXXXX............XXXXXX",
+        "XXXXXX............XXXXXX",
         "XXXXXX............XXXXXX",
     ]),
 }
@@ -155,22 +155,39 @@ def lower_cell(lower, row, col):
     return None  # a lone quarter, or two across a corner: left black
 
 
+def shadow_of(lower):
+    """The letters' lower part thrown one column right and half a row down: the side the
+    light does not reach."""
+    return {(h + 1, x + 2) for h, x in lower} | {(h, x + 2) for h, x in lower}
+
+
+def shadow_cell(shadow, lower, row, col):
+    """A cell clear of the letters that the shadow covers at least half of. Blocks on these
+    rows are white, so a shadow is a whole cell of the darkest shade, light grey."""
+    h, x = 2 * (row - 8), 2 * col
+    quarters = [(hh, xx) for hh in (h, h + 1) for xx in (x, x + 1)]
+    if any(q in lower for q in quarters):
+        return False
+    return sum(q in shadow for q in quarters) >= 2
+
+
 def draw_name(canvas):
     upper, horizon, lower = letter_cells()
     for row, col in upper:
-        level = 1 if row == 4 else 0
-        if (row, col + 1) not in upper:
-            level += 1
+        # the brightest shade for the faces, a step darker on each stroke's right edge
+        level = 0 if (row, col + 1) in upper else 1
         canvas.put(row, col, UPPER_RAMP[level], 0x38)
-    first, last = min(horizon), max(horizon)
+    # The horizon runs unbroken from edge to edge: the line the whole word stands on.
     for col in range(1, 81):
-        if col in horizon or col < first or col > last:
-            canvas.put(7, col, UPPER, 0x03)
+        canvas.put(7, col, UPPER, 0x03)
+    shadow = shadow_of(lower)
     for row in range(8, 12):
         for col in range(1, 81):
             cell = lower_cell(lower, row, col)
             if cell:
                 canvas.put(row, col, *cell)
+            elif shadow_cell(shadow, lower, row, col):
+                canvas.put(row, col, LIGHT, 0x7F)
 
 
 def centred(canvas, row, items):

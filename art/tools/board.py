@@ -27,8 +27,8 @@ LETTERS = {
     ], "XXX.......", [
         "XXXXXX..............",
         "XXXXXX..............",
-        "XXXXXX..............",
-        "XXXXXX........XXXXX.",
+        "XXXXXX..........XXX.",
+        "XXXXXX.........XXXXX",
         "XXXXXX........XXXXXX",
         ".XXXXXXXXXXXXXXXXXXX",
         "..XXXXXXXXXXXXXXXXX.",

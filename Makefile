@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # CMAKE_ARGS apply when $(BUILD) is first configured; `make clean` to change them.
 CMAKE_ARGS ?=
 
-.PHONY: all play test tested bench gif dosbox install clean
+.PHONY: all play test tested bench gif web dosbox install clean
 
 CACHE     := $(BUILD)/CMakeCache.txt
 DEPS_PLAY := $(BUILD)/.deps-play
@@ -41,6 +41,15 @@ bench: tested
 gif: all
 	@mkdir -p docs
 	$(BUILD)/ansintro render $(BUILD)/INTRO.EXE -o docs/intro.gif --loop --hold 6
+
+# docs/index.html, linked from README.md beside the GIF: the intro on a web page that plays it.
+# The page's WebAssembly needs em++ (the test set); a build configured before it was installed
+# is configured again so that CMake finds it.
+web: $(DEPS_TEST) all
+	@grep -qs '^EMXX_EXECUTABLE:FILEPATH=/' $(CACHE) || cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	@mkdir -p docs
+	$(BUILD)/ansintro render $(BUILD)/INTRO.EXE -o docs/index.html
 
 # INTRO.EXE in a real DOS, in a window. DOSBox's console writes the whole INT 21h/09h string
 # in one step of no emulated time, so the animation itself never shows there.

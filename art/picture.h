@@ -20,6 +20,7 @@ struct Sauce {
   std::uint16_t tinfo1 = 0;         // ANSi: width in columns
   std::uint16_t tinfo2 = 0;         // ANSi: height in rows
   std::uint8_t flags = 0;           // ANSi: bit 0 is iCE colour (no blink)
+  std::string font;                 // ANSi: the font to show it in, e.g. "IBM VGA"
 };
 
 // A picture cell: never blank (a glyph other than a space, or a space on a coloured background).

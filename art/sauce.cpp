@@ -1,6 +1,7 @@
 #include "art/sauce.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace art {
@@ -9,7 +10,14 @@ namespace {
 constexpr std::uint8_t kSub = 0x1A;
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
-constexpr std::size_t kCommentCount = 104;  // the record's count of comment lines
+
+// Where each field of the record stands, and how wide it is.
+struct Field {
+  std::size_t at, size;
+};
+constexpr Field kTitle{7, 35}, kAuthor{42, 20}, kGroup{62, 20}, kDate{82, 8}, kFileSize{90, 4}, kTinfo1{96, 2},
+    kTinfo2{98, 2}, kFont{106, 22};
+constexpr std::size_t kDataType = 94, kFileType = 95, kCommentCount = 104, kFlags = 105;
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::string_view text) {
   return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
@@ -29,18 +37,33 @@ std::uint32_t little_endian(std::span<const std::uint8_t> bytes) {
 }
 
 Sauce parse_record(std::span<const std::uint8_t> r) {
+  auto at = [&](Field f) { return r.subspan(f.at, f.size); };
   Sauce s;
-  s.title = field(r.subspan(7, 35));
-  s.author = field(r.subspan(42, 20));
-  s.group = field(r.subspan(62, 20));
-  s.date = field(r.subspan(82, 8));
-  s.file_size = little_endian(r.subspan(90, 4));
-  s.data_type = r[94];
-  s.file_type = r[95];
-  s.tinfo1 = static_cast<std::uint16_t>(little_endian(r.subspan(96, 2)));
-  s.tinfo2 = static_cast<std::uint16_t>(little_endian(r.subspan(98, 2)));
-  s.flags = r[105];
+  s.title = field(at(kTitle));
+  s.author = field(at(kAuthor));
+  s.group = field(at(kGroup));
+  s.date = field(at(kDate));
+  s.file_size = little_endian(at(kFileSize));
+  s.data_type = r[kDataType];
+  s.file_type = r[kFileType];
+  s.tinfo1 = static_cast<std::uint16_t>(little_endian(at(kTinfo1)));
+  s.tinfo2 = static_cast<std::uint16_t>(little_endian(at(kTinfo2)));
+  s.flags = r[kFlags];
+  s.font = field(at(kFont));
   return s;
+}
+
+// Text fields are padded with spaces, the font name with NULs, as art editors write them.
+void put_text(std::span<std::uint8_t> out, const std::string& text, std::uint8_t pad) {
+  std::fill(out.begin(), out.end(), pad);
+  std::copy_n(text.begin(), std::min(text.size(), out.size()), out.begin());
+}
+
+void put_number(std::span<std::uint8_t> out, std::uint32_t value) {
+  for (std::uint8_t& b : out) {
+    b = static_cast<std::uint8_t>(value & 0xFF);
+    value >>= 8;
+  }
 }
 
 // Everything after the art is metadata; a record id there that does not sit exactly 128
@@ -92,6 +115,38 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
   SauceSplit out{file.first(static_cast<std::size_t>(sub - file.begin())), std::nullopt};
   if (sub == file.end()) return out;
   out.sauce = read_tail(file.subspan(out.art.size() + 1), name);
+  return out;
+}
+
+std::vector<std::uint8_t> sauce_trailer(const Sauce& sauce) {
+  const std::size_t lines = std::min<std::size_t>(sauce.comments.size(), 255);
+  std::vector<std::uint8_t> out;
+  out.reserve(1 + (lines > 0 ? kCommentId.size() + lines * kCommentLineSize : 0) + kSauceRecordSize);
+  out.push_back(kSub);
+  if (lines > 0) {
+    out.insert(out.end(), kCommentId.begin(), kCommentId.end());
+    for (std::size_t i = 0; i < lines; ++i) {
+      std::array<std::uint8_t, kCommentLineSize> line{};
+      put_text(line, sauce.comments[i], ' ');
+      out.insert(out.end(), line.begin(), line.end());
+    }
+  }
+  std::array<std::uint8_t, kSauceRecordSize> r{};
+  std::copy(kRecordId.begin(), kRecordId.end(), r.begin());
+  auto at = [&](Field f) { return std::span<std::uint8_t>(r).subspan(f.at, f.size); };
+  put_text(at(kTitle), sauce.title, ' ');
+  put_text(at(kAuthor), sauce.author, ' ');
+  put_text(at(kGroup), sauce.group, ' ');
+  put_text(at(kDate), sauce.date, ' ');
+  put_number(at(kFileSize), sauce.file_size);
+  r[kDataType] = sauce.data_type;
+  r[kFileType] = sauce.file_type;
+  put_number(at(kTinfo1), sauce.tinfo1);
+  put_number(at(kTinfo2), sauce.tinfo2);
+  r[kCommentCount] = static_cast<std::uint8_t>(lines);
+  r[kFlags] = sauce.flags;
+  put_text(at(kFont), sauce.font, 0);
+  out.insert(out.end(), r.begin(), r.end());
   return out;
 }
 

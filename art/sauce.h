@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "art/picture.h"
 
@@ -23,5 +24,13 @@ struct SauceSplit {
 // Splits a file into its art and its SAUCE record. Throws ArtError naming `name` when a
 // record is there but cut short, or names comment lines that are missing.
 SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& name);
+
+}  // namespace art
+
+namespace art {
+
+// What ends an art file that carries `sauce`: the SUB, the comment block when there are
+// comments, and the record. Text longer than its field is cut; split_sauce() reads it back.
+std::vector<std::uint8_t> sauce_trailer(const Sauce& sauce);
 
 }  // namespace art

@@ -7,7 +7,7 @@
 
 #include "emu/machine.h"
 #include "stream/executable.h"
-#include "tests/dosbox.h"
+#include "tests/support/dosbox.h"
 
 namespace {
 

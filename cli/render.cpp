@@ -1,5 +1,6 @@
-// ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, or
-// an asciicast of what the terminal player draws.
+// ansintro render: the run as pictures: an animated GIF of all of it, a PNG of one moment, an
+// asciicast of what the terminal player draws, an ANSI art file of its screen stream, or a web page
+// that plays it.
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -7,22 +8,27 @@
 #include <string>
 
 #include "art/canvas.h"
+#include "art/sauce.h"
 #include "art/show.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output_file.h"
 #include "cli/progress.h"
+#include "cli/render_page.h"
 #include "cli/report.h"
 #include "io/error.h"
+#include "io/read_file.h"
 #include "player/cast.h"
 #include "render/animation.h"
+#include "render/ansimation.h"
 #include "render/canvas_png.h"
+#include "stream/builtin_pictures.h"
 
 namespace cli {
 namespace {
 
-enum class OutputKind { gif, png, cast };
+enum class OutputKind { gif, png, cast, ans, html };
 
 // A GIF or cast samples the whole run frame by frame; one that lasts longer than a day at the
 // speeds asked for (a console speed near 0, say) would take that long to sample.
@@ -35,6 +41,8 @@ std::optional<OutputKind> kind_of(const std::string& path) {
   if (extension == ".gif") return OutputKind::gif;
   if (extension == ".png") return OutputKind::png;
   if (extension == ".cast") return OutputKind::cast;
+  if (extension == ".ans") return OutputKind::ans;
+  if (extension == ".html" || extension == ".htm") return OutputKind::html;
   return std::nullopt;
 }
 
@@ -48,20 +56,28 @@ struct RenderFlags {
   bool aspect = false;
   bool loop = false;
   double hold = 0;
+  PageCredits credits;  // .html only
 };
 
 // What the output's kind is, refusing flags that are for another kind.
 OutputKind output_kind(const RenderFlags& flags) {
   const std::string& out = flags.output;
   const std::optional<OutputKind> kind = kind_of(out);
-  if (!kind) throw io::file_problem(out, "unknown output type; name the file .gif, .png or .cast");
+  if (!kind)
+    throw io::file_problem(out, "unknown output type; name the file .gif, .png, .cast or .ans, or .html for a web page");
   const char* misplaced = nullptr;
   if (*kind != OutputKind::png && flags.at) misplaced = "--at is for a .png";
   if (*kind != OutputKind::gif && (flags.loop || flags.hold > 0)) misplaced = "--loop and --hold are for a .gif";
-  if (*kind == OutputKind::png && flags.fps) misplaced = "--fps is for a .gif or .cast";
+  if ((*kind == OutputKind::png || *kind == OutputKind::html) && flags.fps) misplaced = "--fps is for a .gif or .cast";
+  if (*kind != OutputKind::html && (!flags.credits.logo_path.empty() || !flags.credits.board_path.empty()))
+    misplaced = "--logo and --board are for a .html";
   // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
   if (*kind == OutputKind::gif && flags.fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
-  if (*kind == OutputKind::cast && (flags.nine_pixels || flags.aspect)) misplaced = "--9px and --aspect are for a .gif or .png";
+  if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (flags.nine_pixels || flags.aspect))
+    misplaced = "--9px and --aspect are for a .gif or .png, or a .html";
+  if (*kind == OutputKind::ans && flags.fps) misplaced = "--fps is for a .gif or .cast";
+  if (*kind == OutputKind::ans && (flags.clock.baud || flags.clock.cps))
+    misplaced = "--baud and --cps are not for a .ans: its viewer's speed paces it";
   if (misplaced != nullptr) throw io::file_problem(out, misplaced);
   return *kind;
 }
@@ -77,6 +93,19 @@ std::vector<std::uint8_t> cast_of(const Input& input, const RenderFlags& flags) 
   return {s.begin(), s.end()};
 }
 
+// The screen stream as ANSI art, with a SAUCE from the built-in pictures', so that the same
+// pictures give the same file on every day.
+std::vector<std::uint8_t> ansimation_of(const timeline::Recording& recording, const RenderFlags& flags) {
+  std::vector<art::Sauce> pictures;
+  for (auto [bytes, name] : {std::pair{stream::builtin_logo(), "logo.ans"}, std::pair{stream::builtin_board(), "board.ans"}})
+    if (auto sauce = art::split_sauce(bytes, name).sauce) pictures.push_back(*sauce);
+  try {
+    return render::form_ansimation(recording.output, render::ansimation_sauce(pictures));
+  } catch (const io::Error& e) {
+    throw e.in_file(flags.output);
+  }
+}
+
 std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const RenderFlags& flags) {
   const timeline::Recording& recording = input.recording;
   const render::Look look = render::vga_look({.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect});
@@ -85,6 +114,12 @@ std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const 
   if (input.is_art && kind == OutputKind::png && !flags.at) canvas = art::draw_canvas(recording.output, input.sauce, flags.exe);
   try {
     if (canvas) return render::render_canvas_png(*canvas, look, render::palette_of(recording.palette.front().dac));
+    if (kind == OutputKind::html) {
+      // The page carries the program itself, for its save link.
+      if (input.is_art)
+        throw io::file_problem(flags.exe, "a web page is made from a program; render an art file as .png, .gif or .cast");
+      return render_page(recording, io::read_file(flags.exe), flags.exe, look, flags.credits);
+    }
     if (kind == OutputKind::png) return render::render_png(recording, flags.at.value_or(recording.duration()), look);
     render::GifOptions gif;
     gif.frames_per_second = flags.fps.value_or(gif.frames_per_second);
@@ -105,7 +140,9 @@ int run_render(const RenderFlags& flags) {
 
   const Input input = load_input(flags.exe, clock);
   const timeline::Recording& recording = input.recording;
-  if (kind != OutputKind::png && !(recording.duration() <= kMaxMovieSeconds)) {
+  if (kind == OutputKind::ans && input.is_art)
+    throw io::file_problem(flags.output, "a .ans is formed from a program's run, and " + flags.exe + " is art already");
+  if ((kind == OutputKind::gif || kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
     std::ostringstream problem;
     // A CPU model slow enough (--ips 1e-320) makes the fade's time overflow to infinity.
     if (std::isfinite(recording.duration())) {
@@ -117,7 +154,11 @@ int run_render(const RenderFlags& flags) {
             << kMaxMovieSeconds << " (a day)";
     throw io::file_problem(flags.output, problem.str());
   }
-  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast ? cast_of(input, flags) : picture_of(input, kind, flags);
+  if (kind == OutputKind::html && !std::isfinite(recording.duration()))  // a page can seek a long run, not an endless one
+    throw io::file_problem(flags.output, "the run lasts more seconds than can be counted at these speeds");
+  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast  ? cast_of(input, flags)
+                                          : kind == OutputKind::ans ? ansimation_of(recording, flags)
+                                                                    : picture_of(input, kind, flags);
   OutputFile file(std::move(plan));
   file.write(bytes);
   file.commit();
@@ -128,10 +169,13 @@ int run_render(const RenderFlags& flags) {
 
 void add_render_command(CLI::App& app, int& exit_code) {
   auto flags = std::make_shared<RenderFlags>();
-  auto* cmd = app.add_subcommand("render", "Render the run to a file: .gif (all of it), .png (one moment) or .cast");
+  auto* cmd = app.add_subcommand(
+      "render", "Render the run to a file: .gif (all of it), .png (one moment), .cast, .ans or .html (a page that plays it)");
   cmd->add_option("EXE", flags->exe,
                   "The executable or ANSI art file to render (default: the INTRO.EXE beside ansintro)");
-  cmd->add_option("-o,--output", flags->output, "The file to write; its extension says what: .gif, .png or .cast")
+  cmd->add_option("-o,--output", flags->output,
+                  "The file to write; its extension says what: .gif, .png, .cast, .ans (the screen stream as ANSI art) "
+                  "or .html (a web page that plays the run)")
       ->required();
   cmd->add_option("--at", flags->at, "PNG: the moment to show, in seconds from the start (default: the end)")
       ->check(number_in(0, kMaxNumber));
@@ -144,12 +188,19 @@ void add_render_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends")
       ->check(number_in(0, kMaxMovieSeconds))
       ->capture_default_str();
+  cmd->add_option("--logo", flags->credits.logo_path,
+                  "HTML: the logo picture whose SAUCE credit the page shows (default: the built-in one)");
+  cmd->add_option("--board", flags->credits.board_path,
+                  "HTML: the board picture whose SAUCE credit the page shows (default: the built-in one)");
   add_clock_flags(*cmd, flags->clock);
   cmd->footer(
-      "Pixels come from the CP437 8x16 VGA font of console-data, colours from the emulated DAC at each "
-      "moment.\nAn art file (anything without an MZ header) arrives at the console clock; its PNG shows the whole piece "
-      "at full height\nand its SAUCE width, unless --at asks for one screen; a cast carries its SAUCE title, author and "
-      "group.\nExit codes: 0 written; 1 an art file's SAUCE record is cut short; 2 the executable cannot be read or run, "
+      "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
+      "colours from the emulated DAC at each moment.\nAn art file (anything without an MZ header) arrives at the console "
+      "clock; its PNG shows the whole piece at full height\nand its SAUCE width, unless --at asks for one screen; a cast "
+      "carries its SAUCE title, author and group.\nA .ans holds an executable's screen stream for VT-style terminals and "
+      "BBS clients, with the SAUCE of the built-in pictures.\nA .html is one self-contained web page that plays a program's run, "
+       "with the SAUCE credits of --logo and --board (default: the built-in pictures).\nExit codes: 0 written; 1 an art file's SAUCE record is cut "
+      "short; 2 the executable cannot be read or run, "
       "or the file cannot be written (nothing is left behind).\n" + std::string(kOutputFilesHelp));
   cmd->callback([flags, &exit_code] { exit_code = run_render(*flags); });
 }

@@ -6,27 +6,40 @@
 #include "io/error.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
+#include "render/vga_font.h"
 #include "timeline/cp437.h"
 #include "timeline/playback.h"
 #include "timeline/vga_palette.h"
 
 namespace render {
 
+namespace {
+
+io::Error font_problem(const FontError& e) {
+  return io::Error(io::kExitCannotRun, {}, std::string(e.what()) + " (the fonts come with Debian's fonts-pc or console-data)");
+}
+
+}  // namespace
+
+Look vga_look(const RasterOptions& raster) {
+  std::string path;
+  try {
+    path = default_font_path();
+  } catch (const FontError& e) {
+    throw font_problem(e);
+  }
+  return vga_look(raster, path);
+}
+
 Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   Look look;
   try {
-    look.glyphs = cp437_glyphs(load_psf(font_path), timeline::kCp437, font_path);
+    look.glyphs = load_cp437_glyphs(font_path, timeline::kCp437);
   } catch (const FontError& e) {
-    throw io::Error(io::kExitCannotRun, {}, std::string(e.what()) + " (the font comes with Debian's console-data)");
+    throw font_problem(e);
   }
   look.raster = raster;
   return look;
-}
-
-Palette palette_of(const emu::Dac& dac) {
-  Palette palette;
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = timeline::rgb_of_colour(dac, colour);
-  return palette;
 }
 
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look) {

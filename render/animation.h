@@ -19,12 +19,12 @@ struct Look {
   RasterOptions raster;
 };
 
-// The VGA font of console-data, each CP437 byte through the font's Unicode table. Throws
-// io::Error (exit 2) when the font cannot be read, saying where it comes from.
-Look vga_look(const RasterOptions& raster, const std::string& font_path = kDefaultFontPath);
-
-// Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
-Palette palette_of(const emu::Dac& dac);
+// The VGA font (vga_font.h: the ROM font of fonts-pc, else console-data's), each CP437 byte
+// through the font's Unicode map. Throws io::Error (exit 2) when no font can be read, saying
+// where the fonts come from.
+Look vga_look(const RasterOptions& raster);
+// The same with the font in `font_path`.
+Look vga_look(const RasterOptions& raster, const std::string& font_path);
 
 // The screen at `seconds` into the run (past the end: the end), as a PNG. Throws io::Error.
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look);

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 
 namespace render {
 namespace {
@@ -14,24 +16,27 @@ constexpr std::uint8_t kPsf1ModeHasTab = 0x02;
 constexpr std::uint16_t kPsf1Separator = 0xFFFF;  // ends one glyph's entries
 constexpr std::uint16_t kPsf1StartSeq = 0xFFFE;   // a combining sequence follows
 
+// gzclose on every way out, also when growing the buffer throws.
+struct GzCloser {
+  void operator()(gzFile file) const { gzclose(file); }
+};
+using GzHandle = std::unique_ptr<std::remove_pointer_t<gzFile>, GzCloser>;
+
 std::vector<std::uint8_t> read_gzip(const std::string& path) {
   // gzopen reads plain files as they stand, so an uncompressed font works too.
-  gzFile file = gzopen(path.c_str(), "rb");
+  GzHandle file(gzopen(path.c_str(), "rb"));
   if (file == nullptr) throw FontError(path + ": cannot open the font file");
   std::vector<std::uint8_t> bytes;
   std::array<std::uint8_t, 8192> chunk{};
   for (;;) {
-    int n = gzread(file, chunk.data(), static_cast<unsigned>(chunk.size()));
+    int n = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
     if (n < 0) {
       int code = 0;
-      std::string message = gzerror(file, &code);
-      gzclose(file);
-      throw FontError(path + ": cannot read the font file: " + message);
+      throw FontError(path + ": cannot read the font file: " + gzerror(file.get(), &code));
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
   }
-  gzclose(file);
   return bytes;
 }
 

@@ -1,5 +1,6 @@
-// A console font in PC Screen Font format (version 1, as Debian's console-data ships it),
-// with its Unicode table: which glyph draws which character.
+// The 8 x 16 glyph the renderer draws with, and a console font in PC Screen Font format
+// (version 1, as Debian's console-data ships it) with its Unicode table: which glyph draws which
+// character. vga_font.h says which font file is used.
 #pragma once
 
 #include <array>
@@ -26,9 +27,6 @@ struct Font {
   std::vector<Glyph> glyphs;
   std::unordered_map<char32_t, int> glyph_of;  // Unicode code point -> glyph index
 };
-
-// The CP437 8x16 VGA font of Debian's console-data.
-inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
 // Reads a PSF1 font of 8 x 16 glyphs with a Unicode table, gzip-compressed or not.
 // Throws FontError.

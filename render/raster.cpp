@@ -16,6 +16,12 @@ bool repeats_eighth_column(std::uint8_t glyph) { return glyph >= 0xC0 && glyph <
 
 }  // namespace
 
+Palette palette_of(const emu::Dac& dac) {
+  Palette palette;
+  for (int colour = 0; colour < 16; ++colour) palette[colour] = timeline::rgb_of_colour(dac, colour);
+  return palette;
+}
+
 int cell_width(const RasterOptions& options) { return options.nine_pixel_columns ? 9 : kGlyphWidth; }
 int image_width(const RasterOptions& options) { return console::kCols * cell_width(options); }
 int image_height(const RasterOptions& options) {

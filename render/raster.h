@@ -32,6 +32,9 @@ struct Image {
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Text colour numbers 0-15 as the DAC shows them through the default attribute palette.
+Palette palette_of(const emu::Dac& dac);
+
 int cell_width(const RasterOptions& options);
 int image_width(const RasterOptions& options);
 int image_height(const RasterOptions& options);

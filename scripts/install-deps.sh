@@ -20,19 +20,19 @@ play_packages=(
   libx86emu-dev                      # real-mode 8086 emulation for the harness and the player
   libcli11-dev                       # the command line of ansintro
   libgif-dev libpng-dev zlib1g-dev   # GIF and PNG output of `ansintro render`
-  console-data                       # the CP437 8x16 VGA font `ansintro render` reads at run time
+  fonts-pc libfreetype-dev           # the IBM VGA ROM font `ansintro render` draws with, and FreeType to draw it
+  console-data                       # the fallback CP437 8x16 font when fonts-pc is missing
 )
 test_packages=(
   libgtest-dev libgmock-dev          # unit and integration tests
   libbenchmark-dev                   # benchmarks
   dosbox                             # a real DOS to run INTRO.EXE in (tests, `make dosbox`)
-  tmux                               # end-to-end tests of the terminal player
+  tmux                               # end-to-end tests of the terminal player and the ANSImation
   asciinema                          # plays the .cast files of `ansintro render` (and checks them in tests)
   clang                              # the libFuzzer targets; their runtime follows below
   ansilove                           # the reference renderer in the render benchmark
   emscripten chromium                # the web page: its WebAssembly build and headless browser tests
   pv                                 # paces a stream at a modem's speed, for the ANSImation tests
-  fonts-pc libfreetype-dev           # the VGA font in 9-pixel columns, checked against its source
   python3                            # art/tools/draw_pictures.py, which draws the built-in pictures
 )
 

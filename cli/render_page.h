@@ -1,0 +1,25 @@
+// `ansintro render -o x.html`: the run, the font, the speed menu, the pictures' credits and the
+// program itself gathered into one web page (web/page_writer.h).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "timeline/recording.h"
+#include "render/animation.h"
+
+namespace cli {
+
+// The pictures whose SAUCE credits the page shows: the built-in ones where a path is empty.
+struct PageCredits {
+  std::string logo_path, board_path;
+};
+
+// The page's bytes. Throws io::Error (exit 2).
+std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
+                                      const std::string& exe_path, const render::Look& look,
+                                      const PageCredits& credits);
+
+}  // namespace cli

@@ -1,0 +1,213 @@
+// `ansintro build` as a user runs it: bad pictures are refused with a message naming the file,
+// the place and the rule, a non-zero exit and no output file; good ones give the same bytes
+// wherever and whenever they are built.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "emu/machine.h"
+#include "io/read_file.h"
+#include "stream/executable.h"
+#include "tests/support/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
+
+struct Result {
+  int exit_code;
+  std::string err;
+};
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Runs a shell command line in `dir`, with stderr kept.
+Result run_in(const fs::path& dir, const std::string& env, const std::string& args) {
+  const fs::path err = dir / "stderr.txt";
+  std::string line = "cd '" + dir.string() + "' && " + env + " '" + kAnsintro + "' " + args +
+                     " 2>'" + err.string() + "' >/dev/null";
+  int status = std::system(line.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(err)};
+}
+
+class BuildFromPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(ANSINTRO_BINARY_DIR) / "tests" /
+           ("build_from_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  fs::path dir_;
+};
+
+// An art file: ESC[row;colH places each cell, SGR colours it.
+std::string at(int row, int col, const std::string& sgr, const std::string& text) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H\x1b[" + sgr + "m" + text;
+}
+
+// A picture full of cells whose colours change at every step of any order: more stream than
+// one segment holds.
+std::string crowded(int top, int bottom, int skip_row) {
+  std::string art;
+  for (int row = top; row <= bottom; ++row) {
+    if (row == skip_row) continue;
+    for (int col = 1; col <= 80; ++col) {
+      if (row == bottom && col == 80) continue;
+      int colour = (row * 7 + col * 3) % 7;
+      art += at(row, col, "0;" + std::to_string(31 + colour) + ";" + std::to_string(40 + (colour + 3) % 7), "#");
+    }
+  }
+  return art;
+}
+
+TEST_F(BuildFromPictures, BadArtIsRefusedAndLeavesNoFile) {
+  struct Case {
+    std::string name;
+    std::string option;  // --logo or --board
+    std::string bytes;   // unset file: it does not exist
+    bool exists;
+    std::vector<std::string> message;  // parts the message must hold
+  };
+  const std::vector<Case> cases = {
+      {"dollar", "--logo", at(13, 40, "0", "$"), true, {"dollar.ans: row 13, column 40", "24h"}},
+      {"blink", "--logo", at(13, 40, "5;37", "X"), true, {"blink.ans: row 13, column 40", "blink"}},
+      {"outside", "--logo", at(1, 5, "0", "X"), true,
+       {"outside.ans: row 1, column 5", "outside the canvas of scene 1 (rows 2-24)"}},
+      {"corner", "--logo", at(24, 80, "0", "X"), true,
+       {"corner.ans: row 24, column 80", "bottom-right cell"}},
+      {"holdrow", "--board", at(12, 7, "0", "X"), true,
+       {"holdrow.ans: row 12, column 7", "row 12 must stay blank"}},
+      {"crowded", "--board", crowded(3, 25, 12), true,
+       {"bytes,", "over the limit of 65,535"}},
+      {"sauce", "--logo", at(13, 40, "0", "X") + "\x1aSAUCE00Title", true, {"sauce.ans", "SAUCE"}},
+      {"empty", "--logo", "", true, {"empty.ans", "empty"}},
+      {"missing", "--board", "", false, {"missing.ans", "cannot open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir_ / (c.name + ".ans");
+    if (c.exists) write_bytes(file, c.bytes);
+    const Result r = run_in(dir_, "", "build " + c.option + " '" + file.string() + "' -o OUT.EXE");
+    EXPECT_NE(r.exit_code, 0);
+    for (const std::string& part : c.message)
+      EXPECT_NE(r.err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.EXE"));
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_EQ(entry.path().filename().string().find(".ansintro-"), std::string::npos)
+          << "left behind: " << entry.path();
+  }
+}
+
+TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
+  fs::create_directories(dir_ / "one" / "deeper");
+  fs::create_directories(dir_ / "two");
+  const Result a = run_in(dir_ / "one" / "deeper", "TZ=Pacific/Kiritimati LC_ALL=C.UTF-8",
+                          "build -o INTRO.EXE --save-stream STREAM.BIN");
+  const Result b = run_in(dir_ / "two", "TZ=America/St_Johns LC_ALL=POSIX",
+                          "build -o INTRO.EXE --seed 1994");
+  ASSERT_EQ(a.exit_code, 0) << a.err;
+  ASSERT_EQ(b.exit_code, 0) << b.err;
+  const std::string exe = read_text(dir_ / "one" / "deeper" / "INTRO.EXE");
+  EXPECT_GT(exe.size(), 1000u);
+  EXPECT_EQ(exe, read_text(dir_ / "two" / "INTRO.EXE"));
+  // The saved stream is the one inside the executable, followed there by its end mark.
+  const std::string stream = read_text(dir_ / "one" / "deeper" / "STREAM.BIN");
+  EXPECT_EQ(exe.substr(exe.size() - stream.size() - 1), stream + "$");
+  // The project's own INTRO.EXE is made the same way.
+  EXPECT_EQ(exe, read_text(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
+  // The summary names the stream's size and the phases.
+  EXPECT_NE(a.err.find("stream"), std::string::npos);
+  EXPECT_NE(a.err.find("hold"), std::string::npos);
+}
+
+TEST_F(BuildFromPictures, SeedChangesTheStream) {
+  ASSERT_EQ(run_in(dir_, "", "build -o A.EXE --seed 2").exit_code, 0);
+  ASSERT_EQ(run_in(dir_, "", "build -o B.EXE --seed 3").exit_code, 0);
+  const std::string a = read_text(dir_ / "A.EXE");
+  const std::string b = read_text(dir_ / "B.EXE");
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
+
+// And `ansintro build --stream`: the executable it writes, and nothing at all when it fails.
+namespace {
+
+std::size_t files_in(const std::string& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(BuildCommand, WritesTheLinkedExecutable) {
+  test_shell::TempFolder folder;
+  test_shell::write_file(folder / "s.bin", "\x1b[2Jhello\r\n");
+  auto r = test_shell::run({kAnsintro, "build", "--stream", folder / "s.bin", "-o", folder / "OUT.EXE"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto expected = stream::link_executable(io::read_file(folder / "s.bin"));
+  EXPECT_EQ(io::read_file(folder / "OUT.EXE"), expected);
+  EXPECT_EQ(files_in(folder.path()), 2u);  // no temporary file left
+}
+
+TEST(BuildCommand, FailedBuildLeavesNoFile) {
+  test_shell::TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"mark.bin", "ab$c", "24h at offset 2", 1},
+      {"long.bin", std::string(65535 + 3, 'x'), "3 over the limit", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_shell::write_file(folder / c.name, c.bytes);
+    auto r = test_shell::run({kAnsintro, "build", "--stream", folder / c.name, "-o", folder / "OUT.EXE"});
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_NE(r.err.find(folder / c.name), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "OUT.EXE"));
+  }
+  auto missing = test_shell::run({kAnsintro, "build", "--stream", folder / "none.bin", "-o", folder / "OUT.EXE"});
+  EXPECT_EQ(missing.exit_code, 2);
+  test_shell::write_file(folder / "good.bin", "fine");
+  auto no_folder = test_shell::run({kAnsintro, "build", "--stream", folder / "good.bin", "-o", folder / "no/such/OUT.EXE"});
+  EXPECT_EQ(no_folder.exit_code, 2);
+  EXPECT_NE(no_folder.err.find(folder / "no/such/OUT.EXE"), std::string::npos) << no_folder.err;
+  // With --save-stream there are two outputs: when either cannot be written, neither is.
+  const std::vector<std::vector<std::string>> two_outputs = {
+      {"--save-stream", folder / "KEPT.BIN", "-o", folder / "no/such/OUT.EXE"},
+      {"--save-stream", folder / "KEPT.BIN", "-o", folder.path()},
+      {"--save-stream", folder.path(), "-o", folder / "OUT.EXE"},
+  };
+  for (const auto& outputs : two_outputs) {
+    std::vector<std::string> argv = {kAnsintro, "build", "--stream", folder / "good.bin"};
+    argv.insert(argv.end(), outputs.begin(), outputs.end());
+    auto r = test_shell::run(argv);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "KEPT.BIN")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "OUT.EXE")) << r.err;
+  }
+  EXPECT_EQ(files_in(folder.path()), 3u);  // the stream files only
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The page's data block reads back as it was written, and a damaged block is refused rather
+// than read past its end; the page's inflater unpacks what zlib packs; the SHA-256 behind the
+// page's Content-Security-Policy hashes.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+#include "stream/executable.h"
+#include "timeline/record.h"
+#include "timeline/vga_palette.h"
+#include "web/base64.h"
+#include "web/inflate.h"
+#include "web/page_data.h"
+#include "web/sha256.h"
+
+namespace {
+
+// A real recording: the start screen, a mode set's palette, a little output.
+web::PageData sample() {
+  const std::string text = "\x1b[2J\x1b[1;33mHello\x1b[0m\r\n";
+  const std::vector<std::uint8_t> exe = stream::link_executable(std::vector<std::uint8_t>(text.begin(), text.end()));
+  web::PageData data;
+  timeline::ClockOptions clock;
+  clock.bytes_per_second = 1234.5;
+  data.recording = timeline::record(exe, "HELLO.EXE", clock);
+  for (int g = 0; g < 256; ++g)
+    for (int line = 0; line < render::kGlyphHeight; ++line) data.glyphs[g][line] = static_cast<std::uint8_t>(g ^ line);
+  data.opens_with = {.nine_pixel_columns = true, .aspect = false};
+  data.baud_rates = {300, 9600};
+  data.default_bytes_per_second = 2950;
+  data.credits = {{"Logo \xE2\x96\x88", "Someone", "A Group"}, {}};
+  data.exe_name = "HELLO.EXE";
+  data.exe = exe;
+  return data;
+}
+
+TEST(PageData, ReadsBackAsWritten) {
+  const web::PageData data = sample();
+  ASSERT_GE(data.recording.palette.size(), 2u);  // the start palette and the mode set's
+  const std::optional<web::PageData> back = web::decode_page_data(web::encode_page_data(data));
+  ASSERT_TRUE(back);
+  const timeline::Recording& a = data.recording;
+  const timeline::Recording& b = back->recording;
+  EXPECT_EQ(b.start_screen, a.start_screen);
+  EXPECT_EQ(b.start_cursor, a.start_cursor);
+  ASSERT_EQ(b.palette.size(), a.palette.size());
+  for (std::size_t i = 0; i < a.palette.size(); ++i) {
+    EXPECT_EQ(b.palette[i].time, a.palette[i].time) << i;
+    EXPECT_EQ(b.palette[i].dac.eight_bit, a.palette[i].dac.eight_bit) << i;
+    for (int colour = 0; colour < 16; ++colour)  // what the screen shows of the DAC
+      EXPECT_EQ(timeline::rgb_of_colour(b.palette[i].dac, colour), timeline::rgb_of_colour(a.palette[i].dac, colour))
+          << "snapshot " << i << ", colour " << colour;
+  }
+  EXPECT_EQ(b.stream_start, a.stream_start);
+  EXPECT_EQ(b.output, a.output);
+  EXPECT_EQ(b.bytes_per_second, 1234.5);
+  EXPECT_EQ(b.exit_code, a.exit_code);
+  EXPECT_EQ(back->glyphs, data.glyphs);
+  EXPECT_TRUE(back->opens_with.nine_pixel_columns);
+  EXPECT_FALSE(back->opens_with.aspect);
+  EXPECT_EQ(back->baud_rates, data.baud_rates);
+  EXPECT_EQ(back->bits_per_byte, data.bits_per_byte);
+  EXPECT_EQ(back->default_bytes_per_second, 2950);
+  EXPECT_EQ(back->credits, data.credits);
+  EXPECT_EQ(back->exe_name, "HELLO.EXE");
+  EXPECT_EQ(back->exe, data.exe);
+}
+
+TEST(PageData, RefusesADamagedBlock) {
+  const std::vector<std::uint8_t> good = web::encode_page_data(sample());
+  // Cut anywhere: every field's length is checked against what is left.
+  for (std::size_t size = 0; size < good.size(); size += 97)
+    EXPECT_FALSE(web::decode_page_data(std::span(good).first(size))) << size;
+  EXPECT_FALSE(web::decode_page_data(std::span(good).first(good.size() - 1)));
+  std::vector<std::uint8_t> longer = good;
+  longer.push_back(0);
+  EXPECT_FALSE(web::decode_page_data(longer));
+
+  struct Damage {
+    std::size_t at;
+    std::uint8_t value;
+    const char* what;
+  };
+  const std::size_t palette_count = 8 + 4 + 2 * 2000 + 2;  // after magic, version, start screen, cursor
+  const Damage damages[] = {
+      {0, 'X', "magic"},
+      {8, 2, "version"},
+      {palette_count + 3, 0x7F, "a snapshot count far beyond the block"},
+  };
+  for (const Damage& d : damages) {
+    std::vector<std::uint8_t> bad = good;
+    bad[d.at] = d.value;
+    EXPECT_FALSE(web::decode_page_data(bad)) << d.what;
+  }
+}
+
+// zlib's own deflate, at a level and strategy (Z_FIXED: fixed Huffman codes only).
+std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes, int level, int strategy) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy), Z_OK);
+  std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(Inflate, UnpacksWhatZlibPacks) {
+  std::mt19937 random(7);  // the raw engine's sequence is fixed by the standard
+  std::vector<std::uint8_t> noise(70000);
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+  std::vector<std::uint8_t> text;
+  for (int i = 0; text.size() < 100000; ++i) {
+    const std::string line = "\x1b[" + std::to_string(i % 25 + 1) + ";" + std::to_string(i % 80 + 1) + "H\xDB\xB2 ";
+    text.insert(text.end(), line.begin(), line.end());
+  }
+  const std::vector<std::uint8_t> block = web::encode_page_data(sample());
+  struct Case {
+    const char* what;
+    const std::vector<std::uint8_t>* bytes;
+    int level, strategy;
+  };
+  const std::vector<std::uint8_t> empty, one_byte(1, 'A'), run(40000, 0x20);
+  const Case cases[] = {
+      {"empty", &empty, 9, Z_DEFAULT_STRATEGY},
+      {"one byte", &one_byte, 9, Z_DEFAULT_STRATEGY},
+      {"stored blocks", &noise, 0, Z_DEFAULT_STRATEGY},
+      {"noise, dynamic codes", &noise, 9, Z_DEFAULT_STRATEGY},
+      {"one long run (distance 1)", &run, 9, Z_DEFAULT_STRATEGY},
+      {"text, fixed codes", &text, 6, Z_FIXED},
+      {"text, dynamic codes, far matches", &text, 9, Z_DEFAULT_STRATEGY},
+      {"a page's block", &block, 9, Z_DEFAULT_STRATEGY},
+  };
+  for (const Case& c : cases) {
+    const auto back = web::inflate_zlib(deflated(*c.bytes, c.level, c.strategy), 1 << 20);
+    ASSERT_TRUE(back) << c.what;
+    EXPECT_EQ(*back, *c.bytes) << c.what;
+  }
+}
+
+TEST(Inflate, RefusesDamageAndBombs) {
+  const std::vector<std::uint8_t> run(40000, 0x20);
+  const std::vector<std::uint8_t> good = deflated(run, 9, Z_DEFAULT_STRATEGY);
+  EXPECT_FALSE(web::inflate_zlib(good, run.size() - 1)) << "more than the caller allows";
+  EXPECT_TRUE(web::inflate_zlib(good, run.size()));
+  for (std::size_t size = 0; size < good.size(); ++size)
+    EXPECT_FALSE(web::inflate_zlib(std::span(good).first(size), 1 << 20)) << "cut to " << size;
+  struct Damage {
+    std::size_t at;
+    std::uint8_t flip;
+    const char* what;
+  };
+  const Damage damages[] = {
+      {0, 0x01, "not deflate"},
+      {1, 0x20, "a preset dictionary"},
+      {good.size() - 1, 0x01, "the checksum"},
+  };
+  for (const Damage& d : damages) {
+    std::vector<std::uint8_t> bad = good;
+    bad[d.at] ^= d.flip;
+    EXPECT_FALSE(web::inflate_zlib(bad, 1 << 20)) << d.what;
+  }
+  std::vector<std::uint8_t> reserved = good;
+  reserved[2] |= 0x06;  // block type 3 does not exist
+  EXPECT_FALSE(web::inflate_zlib(reserved, 1 << 20));
+
+  // Stored blocks: a change in a length, its complement or the data is caught. (The first
+  // block byte's top bits are padding, as in zlib.)
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> noise(3000);
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+  const std::vector<std::uint8_t> packed = deflated(noise, 0, Z_DEFAULT_STRATEGY);
+  for (std::size_t at = 3; at < packed.size(); ++at) {
+    std::vector<std::uint8_t> bad = packed;
+    bad[at] ^= 0x10;
+    EXPECT_FALSE(web::inflate_zlib(bad, 1 << 20)) << "byte " << at;
+  }
+}
+
+TEST(Base64, RoundTripsAndRefusesWhatIsNotBase64) {
+  const std::string text = "\x00\xFF\x10 any bytes</script>";
+  for (std::size_t size = 0; size <= text.size(); ++size) {  // every padding
+    const std::vector<std::uint8_t> bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+    EXPECT_EQ(web::from_base64(web::to_base64(bytes)), bytes) << size;
+  }
+  EXPECT_EQ(web::to_base64(std::vector<std::uint8_t>{'M', 'a'}), "TWE=");
+  for (const char* bad : {"TWE", "TW=E", "T*E=", "TWE=TWE=", "===="})
+    EXPECT_FALSE(web::from_base64(bad)) << bad;
+}
+
+std::string hex(const std::array<std::uint8_t, 32>& digest) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (std::uint8_t b : digest) text += {kDigits[b >> 4], kDigits[b & 15]};
+  return text;
+}
+
+TEST(Sha256, GivesTheStandardDigests) {
+  struct Case {
+    std::string message;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // 56 bytes: the length no longer fits the first block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hex(web::sha256(c.message)), c.digest) << c.message.size() << " bytes";
+}
+
+}  // namespace

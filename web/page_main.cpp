@@ -1,0 +1,152 @@
+// The page's WebAssembly: the run carried in the page, played back by the same console model
+// and playback code as the terminal player, drawn by the same rasteriser as `render`. The page's
+// script hands in the unpacked data, asks for moments, and copies the RGBA pixels to its canvas.
+// Compiled by em++ only (see web/CMakeLists.txt).
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "timeline/playback.h"
+#include "timeline/recording.h"
+#include "render/raster.h"
+#include "web/base64.h"
+#include "web/inflate.h"
+#include "web/page_data.h"
+
+namespace {
+
+struct Page {
+  web::PageData data;
+  timeline::Playback playback;
+  render::Image image;
+  std::vector<std::uint8_t> rgba;
+  // What the pixels show, so an unchanged moment is not drawn again.
+  std::size_t drawn_bytes = std::numeric_limits<std::size_t>::max();
+  std::size_t drawn_palette = 0;
+  bool drawn_text = false;
+  bool drawn_nine = false;
+};
+
+// The packed block can unpack to at most this much: far more than any run holds.
+constexpr std::size_t kMaxUnpacked = 256u << 20;
+
+std::vector<std::uint8_t> input;  // the block, packed and in base64, written by the script
+std::unique_ptr<Page> page;       // the Playback points into its data: never moved
+
+void restart() {
+  page->playback = timeline::start_playback(page->data.recording);
+  page->drawn_bytes = std::numeric_limits<std::size_t>::max();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Room for the block as the page carries it (base64 of zlib's format); the script copies the
+// text there, then calls page_open.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* page_input(std::size_t size) {
+  input.assign(size, 0);
+  return input.data();
+}
+
+// 1 when the block unpacks whole and the page is ready to play from 0 s.
+EMSCRIPTEN_KEEPALIVE int page_open() {
+  const std::optional<std::vector<std::uint8_t>> packed =
+      web::from_base64({reinterpret_cast<const char*>(input.data()), input.size()});
+  std::vector<std::uint8_t>().swap(input);
+  if (!packed) return 0;
+  const std::optional<std::vector<std::uint8_t>> unpacked = web::inflate_zlib(*packed, kMaxUnpacked);
+  if (!unpacked) return 0;
+  std::optional<web::PageData> data = web::decode_page_data(*unpacked);
+  if (!data) return 0;
+  page = std::make_unique<Page>();
+  page->data = std::move(*data);
+  restart();
+  return 1;
+}
+
+// The console's speed; the start screen and the fade keep their times, as with --cps.
+EMSCRIPTEN_KEEPALIVE void page_set_speed(double bytes_per_second) {
+  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second)) return;  // would throw: checked first
+  page->data.recording.bytes_per_second = bytes_per_second;
+  restart();
+}
+
+EMSCRIPTEN_KEEPALIVE double page_speed() { return page->data.recording.bytes_per_second; }
+EMSCRIPTEN_KEEPALIVE double page_duration() { return page->data.recording.duration(); }
+
+// Shows the run at `seconds` (past the end: the end). Backwards, the console is replayed from the
+// start: 64 KB of stream take well under a millisecond.
+EMSCRIPTEN_KEEPALIVE void page_seek(double seconds) {
+  const double t = std::clamp(seconds, 0.0, page->data.recording.duration());
+  if (t < page->playback.time) restart();
+  timeline::advance_to(page->playback, t);
+}
+
+EMSCRIPTEN_KEEPALIVE double page_bytes_shown() { return static_cast<double>(page->playback.bytes_fed); }
+EMSCRIPTEN_KEEPALIVE double page_bytes_total() { return static_cast<double>(page->data.recording.output.size()); }
+
+// Draws the moment into the RGBA buffer with 8- or 9-pixel columns. Returns 1 when the pixels
+// changed since the last call, 0 when they already show it.
+EMSCRIPTEN_KEEPALIVE int page_draw(int nine_pixel_columns) {
+  const timeline::Playback& p = page->playback;
+  const bool nine = nine_pixel_columns != 0;
+  if (p.bytes_fed == page->drawn_bytes && p.palette_index == page->drawn_palette &&
+      p.now.text_visible == page->drawn_text && nine == page->drawn_nine)
+    return 0;
+  render::rasterize(timeline::visible_screen(p), page->data.glyphs, {.nine_pixel_columns = nine}, page->image);
+  const render::Palette palette = render::palette_of(p.now.dac);
+  page->rgba.resize(page->image.pixels.size() * 4);
+  std::uint8_t* out = page->rgba.data();
+  for (const std::uint8_t colour : page->image.pixels) {
+    const render::Rgb& rgb = palette[colour];
+    *out++ = rgb.r;
+    *out++ = rgb.g;
+    *out++ = rgb.b;
+    *out++ = 0xFF;
+  }
+  page->drawn_bytes = p.bytes_fed;
+  page->drawn_palette = p.palette_index;
+  page->drawn_text = p.now.text_visible;
+  page->drawn_nine = nine;
+  return 1;
+}
+
+// The look the page opens in when its address names none: 1 for 9-pixel columns, 2 for the aspect.
+EMSCRIPTEN_KEEPALIVE int page_opening_look() {
+  const render::RasterOptions& look = page->data.opens_with;
+  return (look.nine_pixel_columns ? 1 : 0) | (look.aspect ? 2 : 0);
+}
+
+// How much taller the 4:3 aspect shows a row; the page stretches its canvas by this in CSS.
+EMSCRIPTEN_KEEPALIVE double page_aspect_stretch() { return render::kAspectStretch; }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* page_pixels() { return page->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int page_width() { return page->image.width; }
+EMSCRIPTEN_KEEPALIVE int page_height() { return page->image.height; }
+
+// The --baud menu and the default speed, as ansintro knows them.
+EMSCRIPTEN_KEEPALIVE int page_baud_count() { return static_cast<int>(page->data.baud_rates.size()); }
+EMSCRIPTEN_KEEPALIVE int page_baud(int i) { return page->data.baud_rates.at(static_cast<std::size_t>(i)); }
+EMSCRIPTEN_KEEPALIVE double page_bits_per_byte() { return page->data.bits_per_byte; }
+EMSCRIPTEN_KEEPALIVE double page_default_speed() { return page->data.default_bytes_per_second; }
+
+// Credits: picture i's title (field 0), author (1) or group (2), UTF-8 ending in a zero byte.
+EMSCRIPTEN_KEEPALIVE int page_credit_count() { return static_cast<int>(page->data.credits.size()); }
+EMSCRIPTEN_KEEPALIVE const char* page_credit(int i, int field) {
+  const web::Credit& c = page->data.credits.at(static_cast<std::size_t>(i));
+  return (field == 0 ? c.title : field == 1 ? c.author : c.group).c_str();
+}
+
+// The DOS program, for the page's download link.
+EMSCRIPTEN_KEEPALIVE const char* page_exe_name() { return page->data.exe_name.c_str(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* page_exe() { return page->data.exe.data(); }
+EMSCRIPTEN_KEEPALIVE int page_exe_size() { return static_cast<int>(page->data.exe.size()); }
+
+}  // extern "C"

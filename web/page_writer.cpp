@@ -1,0 +1,91 @@
+#include "web/page_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "io/error.h"
+#include "timeline/cp437.h"
+#include "web/base64.h"
+#include "web/sha256.h"
+
+namespace web {
+namespace {
+
+constexpr std::string_view kCspMark = "@ANSINTRO_CSP@";
+constexpr std::string_view kScriptMark = "@ANSINTRO_SCRIPT@";
+constexpr std::string_view kRunMark = "@ANSINTRO_RUN@";
+
+// zlib's format, which the browser's DecompressionStream("deflate") reads. The same bytes and
+// level give the same output on every machine.
+std::vector<std::uint8_t> compress(std::span<const std::uint8_t> bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<std::uint8_t> out(size);
+  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw io::Error(io::kExitCannotRun, {}, "cannot compress the run data");
+  out.resize(size);
+  return out;
+}
+
+// `text` with the one `mark` in it replaced.
+std::string replace_mark(std::string_view text, std::string_view mark, std::string_view with) {
+  const std::size_t at = text.find(mark);
+  if (at == std::string_view::npos || text.find(mark, at + 1) != std::string_view::npos)
+    throw io::Error(io::kExitCannotRun, {}, "the page template does not hold " + std::string(mark) + " once");
+  std::string out(text.substr(0, at));
+  out += with;
+  out += text.substr(at + mark.size());
+  return out;
+}
+
+std::string csp_hash(std::string_view text) {
+  const auto digest = sha256(text);
+  return "'sha256-" + to_base64(digest) + "'";
+}
+
+// A script element's text ends at the first "</script" whatever the script means; "<!--" can
+// also change how the rest is read. Neither may occur in what we put there.
+bool safe_in_script(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("</script") == std::string::npos && lower.find("<!--") == std::string::npos;
+}
+
+std::string utf8_of_cp437(const std::string& text) {
+  std::string out;
+  for (const char c : text) timeline::append_utf8(out, timeline::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+}  // namespace
+
+Credit credit_of(const std::optional<art::Sauce>& sauce) {
+  if (!sauce) return {};
+  return {utf8_of_cp437(sauce->title), utf8_of_cp437(sauce->author), utf8_of_cp437(sauce->group)};
+}
+
+std::string write_page(const PageData& data) {
+  if (page_module().empty())
+    throw io::Error(io::kExitCannotRun, {}, "this ansintro was built without emscripten, so it cannot write web pages "
+                    "(scripts/install-deps.sh installs it; then build again)");
+  const std::string run = to_base64(compress(encode_page_data(data)));
+  std::string script(page_module());
+  script += '\n';
+  script += replace_mark(page_script(), kRunMark, run);
+  if (!safe_in_script(script)) throw io::Error(io::kExitCannotRun, {}, "the page's script holds </script or <!--");
+
+  // The policy names the template's one style element by the hash of its text.
+  const std::string_view html = page_template();
+  const std::size_t style_open = html.find("<style>"), style_close = html.find("</style>");
+  if (style_open == std::string_view::npos || style_close < style_open)
+    throw io::Error(io::kExitCannotRun, {}, "the page template has no <style> element");
+  const std::size_t style_at = style_open + std::string_view("<style>").size();
+  const std::string_view style = html.substr(style_at, style_close - style_at);
+  const std::string csp = "default-src 'none'; script-src " + csp_hash(script) + " 'wasm-unsafe-eval'; style-src " +
+                          csp_hash(style) + "; base-uri 'none'; form-action 'none'";
+  return replace_mark(replace_mark(html, kCspMark, csp), kScriptMark, script);
+}
+
+}  // namespace web

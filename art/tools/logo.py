@@ -1,6 +1,7 @@
 """The Kiln logo: "Kiln" with a tall K, a dotted i, an l with a short curled tail and an n,
-outlined in black on a tapered blue and red band, light from the top left; a twinkle on the
-n's shoulder, a floor line and the signature below.
+outlined in black and shadowed on the right in dark grey, on a tapered blue and red band
+centred on the screen, light from the top left; a glint over the n's shoulder, a floor line
+and the signature below.
 
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
@@ -52,16 +53,15 @@ LETTERS = [
 LEVEL = {"W": 0, "L": 1, "a": 2, "b": 3, "c": 4, "D": 5}
 
 # The K in quarters (half columns), so its arm and leg are straight diagonals: a stem two
-# columns wide; an arm five quarters wide climbing one column every half row to the top
-# right; a leg four quarters wide that leaves the arm and falls half a column every half
-# row, steeper than the arm, as a pen would draw it. Spans are first and last quarter from
-# the K's left edge, column 23.
+# columns wide; an arm five quarters wide climbing a column every half row to the top right;
+# a leg four or five quarters wide that leaves the arm's foot and falls a quarter column
+# every half row or two, steeper than the arm, as a pen would draw it. Spans are the first
+# and last quarter from the K's left edge, column 23, by half row.
 K_COL = 23
 K_STEM = (0, 3)
 K_ARM = {p: (15 - 2 * p, 19 - 2 * p) for p in range(7)}
-K_LEG = {p: span for p, span in
-         {5: (11, 14), 6: (12, 15), 7: (12, 16), 8: (13, 17), 9: (13, 17), 10: (14, 18),
-          11: (15, 19), 12: (15, 19)}.items()}
+K_LEG = {5: (11, 14), 6: (12, 15), 7: (12, 16), 8: (13, 17), 9: (13, 17), 10: (14, 18),
+         11: (15, 19), 12: (15, 19)}
 # Light by half row, as in the other letters: a white cap, light grey faces darkening to the
 # feet, and the right-hand edge of every stroke a step darker than its face.
 FACE = [0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 3, 3, 5]

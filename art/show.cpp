@@ -15,10 +15,6 @@ std::string utf8_of_cp437(const std::string& text) {
 
 }  // namespace
 
-bool is_executable(std::span<const std::uint8_t> file) {
-  return file.size() >= 2 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
-}
-
 ArtShow show_art(std::span<const std::uint8_t> file, const std::string& name,
                  timeline::BytesPerSecond bytes_per_second) {
   SauceSplit split = split_sauce(file, name);

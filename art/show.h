@@ -13,10 +13,6 @@
 
 namespace art {
 
-// An executable starts with the DOS header's "MZ" (or "ZM", which DOS also loads); any other
-// file is taken for art.
-bool is_executable(std::span<const std::uint8_t> file);
-
 struct ArtShow {
   std::optional<Sauce> sauce;
   timeline::Recording recording;  // its output is the art: the bytes the console sees

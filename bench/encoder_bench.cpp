@@ -9,6 +9,7 @@
 #include "console/check.h"
 #include "console/console.h"
 #include "stream/encoder.h"
+#include "stream/scene_geometry.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 std::vector<stream::Operation> operations_for_64k() {
   std::mt19937 random(64);
   std::vector<stream::Operation> ops;
-  ops.push_back(stream::literal_join("\x1b[2J\r\n\x1b[255D\x1b[22B\x1b[255D", {24, 1}, true));
+  ops.push_back(stream::literal_join("\x1b[2J" + std::string(stream::kAnchorSequence), {24, 1}, true));
   stream::Encoder e;
   stream::encode(e, ops.back());
   while (e.out.size() < 65000) {

@@ -1,7 +1,6 @@
 // ansintro build: forms the screen stream from two pictures (the built-in ones unless told
 // otherwise), or takes a ready stream, and links it into a complete INTRO.EXE.
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +12,7 @@
 #include "cli/report.h"
 #include "console/check.h"
 #include "io/error.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 #include "io/read_file.h"
 #include "stream/builtin_pictures.h"
 #include "stream/executable.h"
@@ -126,11 +125,10 @@ int run_build(const BuildOptions& o) {
   say("build", o.output_path + ": " + io::grouped(exe.size()) + " bytes, stream " + io::grouped(formed.stream.size()) +
                    " of at most " + io::grouped(stream::kMaxStreamBytes) + " bytes");
   if (!formed.phase_sizes.empty()) {
-    std::cerr << "  phases:";
+    std::string phases = "phases:";
     for (std::size_t i = 0; i < formed.phase_sizes.size(); ++i)
-      std::cerr << (i ? "," : "") << ' ' << formed.phase_sizes[i].first << ' '
-                << io::grouped(formed.phase_sizes[i].second);
-    std::cerr << '\n';
+      phases += (i ? ", " : " ") + formed.phase_sizes[i].first + ' ' + io::grouped(formed.phase_sizes[i].second);
+    say("build", phases);
   }
   return kExitOk;
 }

@@ -7,7 +7,9 @@
 
 #include "cli/commands.h"
 #include "console/check.h"
+#include "emu/mz.h"
 #include "io/error.h"
+#include "io/number_text.h"
 #include "io/printable.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
@@ -49,7 +51,7 @@ int run_check(const std::string& path) {
     return kExitRuleBroken;
   }
   std::string what = "stream";
-  if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
+  if (emu::is_mz_executable(bytes)) {
     try {
       bytes = stream::stream_of_executable(bytes);
     } catch (const stream::ExecutableError& e) {
@@ -64,8 +66,7 @@ int run_check(const std::string& path) {
     std::cout << shown << ": offset " << v.offset << ": " << v.rule << '\n';
   }
   if (report.violation_count > report.violations.size()) {
-    std::cout << shown << ": ... and " << report.violation_count - report.violations.size()
-              << " more (" << report.violation_count << " in all)\n";
+    std::cout << shown << ": " << io::and_more(report.violations.size(), report.violation_count) << '\n';
   }
   if (report.clean()) {
     std::cout << shown << ": the " << what << " keeps every rule\n";

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
-
-#include "io/error.h"
 
 namespace cli {
 namespace {
@@ -22,61 +18,32 @@ std::string baud_menu() {
   return text;
 }
 
-// Checks --baud while the command line is parsed. The refusal is thrown as an io::Error,
-// not returned as CLI11's message, so that it reads as our own: "--baud 4800 is not ...".
-CLI::Validator on_baud_menu() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        int rate = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
-        const bool parsed = error == std::errc() && end == text.data() + text.size();
-        if (parsed && std::find(kBaudRates.begin(), kBaudRates.end(), rate) != kBaudRates.end()) return {};
-        throw io::Error(io::kExitCannotRun, {},
-                        "--baud " + text + " is not a serial line speed; use " + baud_menu() +
-                            ", or --cps for any other speed");
-      },
-      "");
-}
-
-// 86400 -> "86400", 0.1 -> "0.1": the shortest text that reads back as the same number.
-std::string bound_text(double bound) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, bound).ptr;
-  return std::string(text, end);
+// "--baud 4800 is not a serial line speed; ...": a rate on the menu.
+ValueRule on_baud_menu() {
+  return {[](const std::string& flag, const std::string& text) -> std::string {
+            int rate = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+            const bool parsed = error == std::errc() && end == text.data() + text.size();
+            if (parsed && std::find(kBaudRates.begin(), kBaudRates.end(), rate) != kBaudRates.end()) return {};
+            return flag + " " + text + " is not a serial line speed; use " + baud_menu() + ", or --cps for any other speed";
+          },
+          ""};
 }
 
 }  // namespace
 
-CLI::Validator number_in(double low, double high, bool above_low) {
-  std::string rule;
-  if (high < kMaxNumber) {
-    rule = (above_low ? "above " : "from ") + bound_text(low) + (above_low ? " up to " : " to ") + bound_text(high);
-  } else {
-    rule = (above_low ? "above " : "of at least ") + bound_text(low);
-  }
-  return CLI::Validator(
-      [low, high, above_low, rule](std::string& text) -> std::string {
-        double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        const bool parsed = error == std::errc() && end == text.data() + text.size();
-        if (parsed && std::isfinite(value) && (above_low ? value > low : value >= low) && value <= high) return {};
-        return text + " is not a number " + rule;
-      },
-      high < kMaxNumber ? bound_text(low) + ".." + bound_text(high) : (above_low ? ">" : ">=") + bound_text(low));
-}
-
 void add_clock_flags(CLI::App& command, ClockFlags& flags) {
-  auto* baud = command.add_option("--baud", flags.baud,
-                                  "Console speed as a serial line: " + baud_menu() + " bits a second, 10 bits a byte")
-                   ->check(on_baud_menu());
-  command.add_option("--cps", flags.cps, "Console speed in characters (bytes) a second")
-      ->check(number_in(0, kMaxNumber, true))
+  auto* baud = check_value(command.add_option("--baud", flags.baud, "Console speed as a serial line: " + baud_menu() +
+                                                                      " bits a second, 10 bits a byte"),
+                           on_baud_menu());
+  check_value(command.add_option("--cps", flags.cps, "Console speed in characters (bytes) a second"),
+              number_in(0, kMaxNumber, true))
       ->excludes(baud);
-  command.add_option("--ips", flags.ips, "CPU model: 8086 instructions a second (sets the fade's length)")
-      ->check(number_in(0, kMaxNumber, true))
+  check_value(command.add_option("--ips", flags.ips, "CPU model: 8086 instructions a second (sets the fade's length)"),
+              number_in(0, kMaxNumber, true))
       ->capture_default_str();
-  command.add_option("--port-us", flags.port_us, "CPU model: microseconds per I/O port access")
-      ->check(number_in(0, kMaxNumber))
+  check_value(command.add_option("--port-us", flags.port_us, "CPU model: microseconds per I/O port access"),
+              number_in(0, kMaxNumber))
       ->capture_default_str();
 }
 

@@ -4,9 +4,9 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
-#include <limits>
 #include <optional>
 
+#include "cli/flag_values.h"
 #include "timeline/recording.h"
 
 namespace cli {
@@ -23,15 +23,9 @@ struct ClockFlags {
   double port_us = timeline::kDefaultCpu.port_access_seconds * 1e6;
 };
 
-// A number from `low` to `high` (above `low` when `above_low`), said plainly when it is not.
-// CLI11's own range checks let NaN through, and a NaN or infinite speed or time would never
-// let a run end.
-inline constexpr double kMaxNumber = std::numeric_limits<double>::max();
-CLI::Validator number_in(double low, double high, bool above_low = false);
-
 // Adds --baud, --cps, --ips and --port-us to `command`, storing into `flags`. A --baud that
-// is not on the serial line menu is refused while the command line is parsed, with an
-// io::Error (exit 2).
+// is not on the serial line menu is refused while the command line is parsed, as any flag value
+// is (cli/flag_values.h).
 void add_clock_flags(CLI::App& command, ClockFlags& flags);
 
 // The clock the flags ask for.

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/report.h"
 #include "cli/standard_output.h"
+#include "io/error.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ void refuse_unknown_subcommand(const CLI::App& app, int argc, char** argv) {
     if (command->check_name(word)) return;
     names += (names.empty() ? "" : ", ") + command->get_name();
   }
-  throw io::Error(cli::kExitCannotRun, {}, word + " is not a subcommand; the subcommands are " + names +
-                                               " (ansintro --help says what each does)");
+  throw io::command_problem(word + " is not a subcommand; the subcommands are " + names +
+                            " (ansintro --help says what each does)");
 }
 
 int run_command(int argc, char** argv) {

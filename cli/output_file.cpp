@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "io/ending_signals.h"
 #include "io/error.h"
 
 namespace cli {
@@ -36,11 +37,6 @@ struct CleanupSlot {
 };
 std::array<CleanupSlot, 8> g_cleanup{};
 
-// Every signal whose default action ends the process, and that a user or the system may send
-// while a file is being written (SIGXFSZ: the file grew past the size limit).
-constexpr std::array<int, 12> kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM,
-                                                SIGUSR1, SIGUSR2, SIGXFSZ, SIGVTALRM, SIGPROF, SIGXCPU};
-
 void remove_temporaries(int signal) {
   for (CleanupSlot& slot : g_cleanup)
     if (slot.used) ::unlink(slot.path);
@@ -55,9 +51,8 @@ void install_cleanup_handlers() {
   installed = true;
   struct sigaction action {};
   action.sa_handler = remove_temporaries;
-  sigemptyset(&action.sa_mask);
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
-  for (int s : kEndingSignals) {
+  action.sa_mask = io::ending_signal_set();
+  for (const int s : io::ending_signals()) {
     struct sigaction previous {};
     // A signal the caller chose to ignore (nohup) or handles itself stays as it is.
     if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) sigaction(s, &action, nullptr);
@@ -69,9 +64,7 @@ void install_cleanup_handlers() {
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kEndingSignals) sigaddset(&set, s);
+    const sigset_t set = io::ending_signal_set();
     sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -123,7 +116,7 @@ mode_t new_file_mode() {
 OutputPlan plan_output(const NamedFile& output) {
   const std::string& path = output.path;
   if (path.empty()) {
-    throw io::Error(io::kExitCannotRun, {}, output.option + " names no file; give the name of the file to write");
+    throw io::command_problem(output.option + " names no file; give the name of the file to write");
   }
   OutputPlan plan{output.option, path, path, false, 0};
 

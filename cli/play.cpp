@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "io/error.h"
+#include "player/keys.h"
 #include "player/play.h"
 #include "player/terminal.h"
 
@@ -30,7 +31,7 @@ struct PlayFlags {
 player::ColorMode color_mode_of(const std::string& colors) {
   if (colors.empty()) return player::color_mode_from_environment(std::getenv("COLORTERM"), std::getenv("TERM"));
   if (auto mode = player::parse_color_mode(colors)) return *mode;
-  throw io::Error(kExitCannotRun, {}, "--colors " + colors + " is not one of truecolor, 256, 16");
+  throw io::command_problem("--colors " + colors + " is not one of truecolor, 256, 16");
 }
 
 int run_play(const PlayFlags& flags) {
@@ -46,7 +47,7 @@ int run_play(const PlayFlags& flags) {
     problem = player::environment_problem(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                           std::getenv("LANG"), flags.utf8);
   }
-  if (!problem.empty()) throw io::Error(kExitCannotRun, {}, problem);
+  if (!problem.empty()) throw io::command_problem(problem);
 
   const Input input = load_input(flags.exe, clock);
   play.caption = art::caption_of(input.sauce);
@@ -71,14 +72,16 @@ void add_play_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, flags->clock);
   cmd->add_option("--colors", flags->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
-  cmd->add_option("--fps", flags->fps, "Screen refreshes a second")->check(number_in(1, 1000))->capture_default_str();
-  cmd->add_option("--stop-at", flags->stop_at, "Stop at this many seconds into the run and leave the screen as it is")
-      ->check(number_in(0, kMaxNumber));
+  check_value(cmd->add_option("--fps", flags->fps, "Screen refreshes a second"), number_in(1, 1000))->capture_default_str();
+  check_value(cmd->add_option("--stop-at", flags->stop_at, "Stop at this many seconds into the run and leave the screen as it is"),
+              number_in(0, kMaxNumber));
   cmd->add_flag("--utf8", flags->utf8, "Draw in UTF-8 even though the locale does not say UTF-8");
   cmd->footer(
-      "Default console speed: 2950 characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
-      "about 590 a second on a 4.77 MHz PC).\n"
-      "Keys: space pauses and goes on, the right and left arrows skip 5 s on and back, Enter or End jumps to\n"
+      "Default console speed: " + std::to_string(static_cast<int>(timeline::kDefaultBytesPerSecond)) +
+      " characters a second, an ANSI driver on a 386SX-class PC (ANSI.SYS drew\n"
+      "about " + std::to_string(timeline::kAnsiSysBytesPerSecond) + " a second on a 4.77 MHz PC).\n"
+      "Keys: space pauses and goes on, the right and left arrows skip " + std::to_string(player::kSkipSeconds) +
+      " s on and back, Enter or End jumps to\n"
       "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
       "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
       "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"

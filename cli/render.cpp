@@ -17,6 +17,7 @@
 #include "cli/progress.h"
 #include "cli/render_page.h"
 #include "cli/report.h"
+#include "io/ascii_case.h"
 #include "io/error.h"
 #include "io/read_file.h"
 #include "player/cast.h"
@@ -35,9 +36,7 @@ enum class OutputKind { gif, png, cast, ans, html };
 constexpr double kMaxMovieSeconds = 86400;
 
 std::optional<OutputKind> kind_of(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string extension = io::ascii_lower(std::filesystem::path(path).extension().string());
   if (extension == ".gif") return OutputKind::gif;
   if (extension == ".png") return OutputKind::png;
   if (extension == ".cast") return OutputKind::cast;
@@ -177,16 +176,16 @@ void add_render_command(CLI::App& app, int& exit_code) {
                   "The file to write; its extension says what: .gif, .png, .cast, .ans (the screen stream as ANSI art) "
                   "or .html (a web page that plays the run)")
       ->required();
-  cmd->add_option("--at", flags->at, "PNG: the moment to show, in seconds from the start (default: the end)")
-      ->check(number_in(0, kMaxNumber));
-  cmd->add_option("--fps", flags->fps, "GIF and cast: frames a second (GIF default 10, at most 50; cast default 30)")
-      ->check(number_in(0.1, 100));
+  check_value(cmd->add_option("--at", flags->at, "PNG: the moment to show, in seconds from the start (default: the end)"),
+              number_in(0, kMaxNumber));
+  check_value(cmd->add_option("--fps", flags->fps, "GIF and cast: frames a second (GIF default 10, at most 50; cast default 30)"),
+              number_in(0.1, 100));
   cmd->add_flag("--9px", flags->nine_pixels,
                 "9-pixel character cells (720x400), with the ninth column of C0h-DFh repeated as a VGA does");
   cmd->add_flag("--aspect", flags->aspect, "Stretch rows by 1.35, as 80x25 text fills a 4:3 screen");
   cmd->add_flag("--loop", flags->loop, "GIF: play over and over instead of stopping on the last screen");
-  cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends")
-      ->check(number_in(0, kMaxMovieSeconds))
+  check_value(cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends"),
+              number_in(0, kMaxMovieSeconds))
       ->capture_default_str();
   cmd->add_option("--logo", flags->credits.logo_path,
                   "HTML: the logo picture whose SAUCE credit the page shows (default: the built-in one)");

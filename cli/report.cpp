@@ -27,6 +27,10 @@ int report_exception(std::string_view command) {
   } catch (const std::bad_alloc&) {
     say(command, "out of memory");
     return io::kExitCannotRun;
+  } catch (const std::logic_error& e) {
+    // A broken contract inside ansintro (io/error.h): no input causes one, so say it is ours.
+    say(command, std::string("internal error (a fault in ansintro, not in the input): ") + e.what());
+    return io::kExitCannotRun;
   } catch (const std::exception& e) {
     say(command, e.what());
     return io::kExitCannotRun;

@@ -17,7 +17,7 @@ void say(std::string_view command, std::string_view text);
 
 // For a catch (...) block: says what the exception in flight means and returns its exit code.
 // io::Error gives its own; running out of memory, anywhere, is said as such and gives 2, as
-// does any other exception.
+// do a std::logic_error (said as a fault of ansintro's own) and any other exception.
 int report_exception(std::string_view command);
 
 }  // namespace cli

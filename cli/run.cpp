@@ -6,13 +6,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/flag_values.h"
 #include "cli/output_file.h"
+#include "cli/report.h"
 #include "cli/standard_output.h"
 #include "emu/machine.h"
 #include "io/error.h"
@@ -32,16 +33,15 @@ struct Options {
 
 // A whole number of instructions. CLI11 would read -1 as the largest count, and its own
 // range check says the range with every digit of the largest double.
-CLI::Validator instruction_count() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        std::uint64_t count = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (error == std::errc() && end == text.data() + text.size()) return {};
-        return text + " is not a count of instructions (a whole number from 0 to " +
-               std::to_string(~std::uint64_t{0}) + ")";
-      },
-      "COUNT");
+ValueRule instruction_count() {
+  return {[](const std::string& flag, const std::string& text) -> std::string {
+            std::uint64_t count = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+            if (error == std::errc() && end == text.data() + text.size()) return {};
+            return flag + ": " + text + " is not a count of instructions (a whole number from 0 to " +
+                   std::to_string(~std::uint64_t{0}) + ")";
+          },
+          "COUNT"};
 }
 
 // The trace's lines, formed in a fixed buffer: a run makes hundreds of thousands of them.
@@ -55,11 +55,10 @@ void trace_line(OutputFile& trace, const char* format, Args... args) {
 int run_run(const Options& o) {
   const std::string path = o.exe_path.empty() ? default_exe_path() : o.exe_path;
   if (!o.raw && ::isatty(STDOUT_FILENO) == 1) {
-    throw io::Error(kExitCannotRun, {},
-                    "standard output is a terminal, and the program's bytes would reach it as they are (a "
-                    "program can set its title, write its clipboard or remap keys with them); use `ansintro "
-                    "play` to watch the run, send the output to a file or a pipe, or give --raw to pass it "
-                    "to the terminal anyway");
+    throw io::command_problem(
+        "standard output is a terminal, and the program's bytes would reach it as they are (a program can set "
+        "its title, write its clipboard or remap keys with them); use `ansintro play` to watch the run, send the "
+        "output to a file or a pipe, or give --raw to pass it to the terminal anyway");
   }
   std::optional<OutputPlan> trace_plan;
   if (o.trace_path) trace_plan = std::move(plan_outputs({{"EXE", path}}, {{"--trace", *o.trace_path}}).front());
@@ -105,11 +104,11 @@ int run_run(const Options& o) {
   // The trace of a program the harness stopped is kept: it shows what led there.
   if (trace) trace->commit();
   if (o.stats) {
-    std::cerr << "instructions executed: " << m.instructions() << '\n'
-              << "port accesses: " << m.port_accesses() << '\n'
-              << "bytes written: " << m.bytes_written() << '\n';
+    say("run", "instructions executed: " + std::to_string(m.instructions()));
+    say("run", "port accesses: " + std::to_string(m.port_accesses()));
+    say("run", "bytes written: " + std::to_string(m.bytes_written()));
   }
-  if (state == emu::State::stopped) throw io::Error(kExitStopped, {path}, "stopped: " + m.stop_message());
+  if (state == emu::State::stopped) throw io::program_stopped(path, "stopped: " + m.stop_message());
   return m.exit_code();
 }
 
@@ -128,9 +127,8 @@ void add_run_command(CLI::App& app, int& exit_code) {
   cmd->add_flag("--raw", options->raw,
                 "Write the program's bytes to standard output even when it is a terminal (by "
                 "default run refuses a terminal: the bytes are the program's, not ours)");
-  cmd->add_option("--budget", options->budget,
-                  "Stop the program as a runaway after this many instructions")
-      ->check(instruction_count())
+  check_value(cmd->add_option("--budget", options->budget, "Stop the program as a runaway after this many instructions"),
+              instruction_count())
       ->capture_default_str();
   cmd->add_flag("--no-output-limit", options->no_output_limit,
                 "Let the program write more than " + std::to_string(emu::kMaxOutputBytes >> 20) +

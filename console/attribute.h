@@ -17,6 +17,8 @@ inline constexpr std::uint8_t kBrightBit = 0x08;
 inline constexpr std::uint8_t kBackgroundBits = 0x70;
 inline constexpr std::uint8_t kBlinkBit = 0x80;  // or, under iCE colour, a bright background
 inline constexpr int kBackgroundShift = 4;
+inline constexpr std::uint8_t kColourBits = kForegroundBits | kBrightBit;  // a text colour, 0-15
+inline constexpr int kTextColours = 16;
 
 // What the mode switch leaves and SGR 0 restores: light grey on black.
 inline constexpr std::uint8_t kDefaultAttribute = 0x07;
@@ -39,7 +41,7 @@ constexpr std::uint8_t background(std::uint8_t attr) {
   return static_cast<std::uint8_t>((attr & kBackgroundBits) >> kBackgroundShift);
 }
 // The text colour (0-15) the glyph's pixels show: the foreground and the bright bit.
-constexpr std::uint8_t glyph_colour(std::uint8_t attr) { return attr & (kForegroundBits | kBrightBit); }
+constexpr std::uint8_t glyph_colour(std::uint8_t attr) { return attr & kColourBits; }
 constexpr bool is_bright(std::uint8_t attr) { return (attr & kBrightBit) != 0; }
 constexpr bool blinks(std::uint8_t attr) { return (attr & kBlinkBit) != 0; }
 

@@ -30,7 +30,7 @@ struct TokenCounter final : TokenListener {
       case 'A': (p.any() ? t.up : t.up_bare)++; break;
       case 'B': (p.any() ? t.down : t.down_bare)++; break;
       case 'C': (p.any() ? t.right : t.right_bare)++; break;
-      case 'D': (p.exactly(255) ? t.to_column_1 : t.left)++; break;
+      case 'D': (p.exactly(kColumnOneMove) ? t.to_column_1 : t.left)++; break;
       case 'J': (p.exactly(2) ? t.clear_screen : t.other_sequences)++; break;
       case 'K': (p.any() ? t.other_sequences : t.clear_row_end)++; break;
       case 'm': t.sgr++; break;
@@ -46,7 +46,7 @@ struct TokenCounter final : TokenListener {
         last_character = token.offset;
         break;
       case TokenKind::control:
-        if (token.byte != 0x0D && token.byte != 0x0A) counts.other_bytes++;
+        if (token.byte != kCarriageReturn && token.byte != kLineFeed) counts.other_bytes++;
         break;
       case TokenKind::csi:
         count_csi(*token.parameters, token.byte);
@@ -87,15 +87,15 @@ CheckReport check_stream(std::span<const std::uint8_t> stream, std::size_t max_v
   Line line;
   for (std::size_t i = 0; i < stream.size(); ++i) {
     const std::uint8_t b = stream[i];
-    if (b == 0x0D) {
-      if (i + 1 < stream.size() && stream[i + 1] == 0x0A) {
+    if (b == kCarriageReturn) {
+      if (i + 1 < stream.size() && stream[i + 1] == kLineFeed) {
         fig.tokens.cr_lf++;
         continue;  // not part of the line's length
       }
       violate(i, "CR not followed by LF");
       fig.tokens.other_bytes++;
-    } else if (b == 0x0A) {
-      if (i == 0 || stream[i - 1] != 0x0D) {
+    } else if (b == kLineFeed) {
+      if (i == 0 || stream[i - 1] != kCarriageReturn) {
         violate(i, "LF without CR before it");
         fig.tokens.other_bytes++;
       }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/stream_rules.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace console {
 namespace {
@@ -64,7 +64,7 @@ void line_feed(Console& c, std::size_t offset) {
   }
 }
 
-constexpr std::uint8_t kTab = 0x09, kLineFeed = 0x0A, kCarriageReturn = 0x0D, kNul = 0x00;
+constexpr std::uint8_t kTab = 0x09, kNul = 0x00;
 constexpr int kTabStop = 8;
 
 // The art profile reads bytes as art tools do: TAB moves to the next 8-column stop (column 80
@@ -92,10 +92,10 @@ void control(Console& c, std::uint8_t b, std::size_t offset) {
   }
 }
 
-// The n of ESC[nA and its kin: absent, empty or 0 means 1.
-int count_param(const CsiParameters& p) {
-  if (p.count == 0 || p.values[0] == CsiParameters::kEmpty || p.values[0] == 0) return 1;
-  return p.values[0];
+// Parameter i of ESC[nA and its kin, or of ESC[row;colH: absent, empty or 0 means 1.
+int count_param(const CsiParameters& p, int i = 0) {
+  if (i >= p.count || p.values[i] == CsiParameters::kEmpty || p.values[i] == 0) return 1;
+  return p.values[i];
 }
 
 int clamp_row(int r) { return std::clamp(r, 1, kRows); }
@@ -168,10 +168,7 @@ void select_graphic_rendition(Console& c, const CsiParameters& p, std::size_t st
 }
 
 void absolute_move(Console& c, const CsiParameters& p) {
-  auto param = [&](int i) {
-    return (i < p.count && p.values[i] != CsiParameters::kEmpty && p.values[i] != 0) ? p.values[i] : 1;
-  };
-  move_cursor(c, Position{clamp_row(param(0)), clamp_col(param(1))});
+  move_cursor(c, Position{clamp_row(count_param(p, 0)), clamp_col(count_param(p, 1))});
 }
 
 void dispatch(Console& c, const CsiParameters& p, std::uint8_t final, std::size_t start) {

@@ -31,11 +31,9 @@
 
 #include "console/attribute.h"
 #include "console/parser.h"
+#include "console/screen_size.h"
 
 namespace console {
-
-inline constexpr int kRows = 25;
-inline constexpr int kCols = 80;
 
 // 1-based cell position, row 1 at the top.
 struct Position {

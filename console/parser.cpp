@@ -5,7 +5,6 @@
 namespace console {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
 
 void emit(TokenListener& l, TokenKind kind, std::size_t offset, std::uint8_t byte,
           const CsiParameters* parameters = nullptr) {

@@ -16,6 +16,11 @@
 
 namespace console {
 
+// The control bytes the grammar and the console give a meaning.
+inline constexpr std::uint8_t kEsc = 0x1B;
+inline constexpr std::uint8_t kCarriageReturn = 0x0D;
+inline constexpr std::uint8_t kLineFeed = 0x0A;
+
 enum class TokenKind : std::uint8_t {
   character,    // a byte 20h-FFh outside a sequence
   control,      // a byte 00h-1Fh other than ESC, outside a sequence

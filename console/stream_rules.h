@@ -3,8 +3,13 @@
 // docs/stream-format.md tells why each rule is there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+
+#include "io/number_text.h"
 
 namespace console {
 
@@ -18,8 +23,24 @@ inline constexpr std::uint8_t kDeleteGlyph = 0x7F;
 // back), so a stream never writes one as a glyph; art read by art tools may show them.
 inline constexpr std::uint8_t kFirstGlyph = 0x20;
 
+// ESC[255D moves left far enough to reach column 1 from any column: the stream's column-1 move.
+inline constexpr int kColumnOneMove = 255;
+
 // The stream and its end mark fill at most one 64 KiB segment, less the byte DOS cannot address.
 inline constexpr std::size_t kMaxStreamBytes = 65535;
+
+// The size limit as a message says it, for a stream of `bytes` bytes: "70,000 bytes, 4,465
+// over the limit of 65,535 (...)". Empty when the stream fits.
+inline std::string stream_size_problem(std::size_t bytes) {
+  if (bytes <= kMaxStreamBytes) return {};
+  return io::grouped(bytes) + " bytes, " + io::grouped(bytes - kMaxStreamBytes) + " over the limit of " +
+         io::grouped(kMaxStreamBytes) + " (stream and end mark share one 64 KiB segment)";
+}
+
+// Where the first end mark stands in `stream`, or stream.size() when it holds none.
+inline std::size_t end_mark_offset(std::span<const std::uint8_t> stream) {
+  return static_cast<std::size_t>(std::find(stream.begin(), stream.end(), kEndMark) - stream.begin());
+}
 
 // A stream line holds at most 66 bytes up to its line break's ESC[A or CR (the line limit, which
 // the room check keeps), and at most 69 in all, CR LF not counted: the ESC[A a line break may

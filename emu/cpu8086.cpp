@@ -1,7 +1,10 @@
 #include "emu/cpu8086.h"
 
 #include <array>
-#include <cstdio>
+#include <string>
+
+#include "io/bytes.h"
+#include "io/number_text.h"
 
 namespace emu {
 namespace {
@@ -55,9 +58,9 @@ constexpr int kMaxPrefixes = 15;  // longer runs are not a sensible instruction
 }  // namespace
 
 Check check_instruction(std::span<const std::uint8_t> memory, std::uint16_t cs, std::uint16_t ip) {
-  const std::uint32_t base = static_cast<std::uint32_t>(cs) << 4;
+  const std::uint32_t base = static_cast<std::uint32_t>(cs) << io::kParagraphShift;
   auto byte_at = [&](int i) {
-    return memory[(base + static_cast<std::uint16_t>(ip + i)) & 0xFFFFF];
+    return memory[(base + static_cast<std::uint16_t>(ip + i)) & kAddressMask];
   };
   int at = 0;
   std::uint8_t op = byte_at(0);
@@ -84,8 +87,7 @@ Check check_instruction(std::span<const std::uint8_t> memory, std::uint16_t cs, 
 }
 
 std::string describe(const Check& check) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%02Xh", check.opcode);
+  const std::string hex = io::hex_byte(check.opcode);
   switch (check.verdict) {
     case Verdict::ok: return std::string("opcode ") + hex;
     case Verdict::halt: return "HLT";

@@ -2,11 +2,15 @@
 // every instruction before it runs and stops on anything the 8086 lacks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace emu {
+
+inline constexpr std::size_t kMemoryBytes = 1 << 20;
+inline constexpr std::uint32_t kAddressMask = kMemoryBytes - 1;  // the 8086 wraps at 1 MiB
 
 enum class Verdict : std::uint8_t {
   ok,

@@ -1,24 +1,6 @@
 #include "emu/dac.h"
 
 namespace emu {
-namespace {
-constexpr std::uint8_t kSixBits = 0x3F;
-}
-
-Dac default_dac() {
-  // Entries 0-63 are the 64 EGA colours: bits 0-2 give blue, green and red two thirds of full
-  // scale, bits 3-5 one third. Mode 3 reaches only these (through the attribute palette); the
-  // upper entries repeat them, so a program that reads them still sees colours of this table.
-  Dac dac;
-  for (int i = 0; i < 256; ++i) {
-    int e = i % 64;
-    auto level = [e](int primary_bit, int secondary_bit) {
-      return static_cast<std::uint8_t>(((e >> primary_bit) & 1) * 42 + ((e >> secondary_bit) & 1) * 21);
-    };
-    dac.entries[i] = {level(2, 5), level(1, 4), level(0, 3)};
-  }
-  return dac;
-}
 
 void dac_set_read_index(Dac& dac, std::uint8_t entry) {
   dac.read_index = entry;

@@ -3,13 +3,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace emu {
 
+inline constexpr int kDacEntries = 256;
+// A 6-bit DAC keeps the low six bits of a component: 0-63.
+inline constexpr std::uint8_t kSixBits = 0x3F;
+
 // VGA DAC: 256 entries of red, green, blue; 6-bit components unless eight_bit is set.
 struct Dac {
-  std::array<std::array<std::uint8_t, 3>, 256> entries{};
+  std::array<std::array<std::uint8_t, 3>, kDacEntries> entries{};
   bool eight_bit = false;
   std::uint8_t read_index = 0, read_component = 0;
   std::uint8_t write_index = 0, write_component = 0;
@@ -17,11 +22,23 @@ struct Dac {
   bool reading = false;                 // the last index set was the read index (3C7h state)
 };
 
-// The DAC the VGA BIOS loads on a mode 3 set.
-Dac default_dac();
+// The DAC the VGA BIOS loads on a mode 3 set. Entries 0-63 are the 64 EGA colours: bits 0-2
+// give blue, green and red two thirds of full scale, bits 3-5 one third. Mode 3 reaches only
+// these (through the attribute palette); the upper entries repeat them, so a program that
+// reads them still sees colours of this table.
+constexpr Dac default_dac() {
+  Dac dac;
+  for (int i = 0; i < kDacEntries; ++i) {
+    const int e = i % 64;
+    const auto level = [e](int primary_bit, int secondary_bit) {
+      return static_cast<std::uint8_t>(((e >> primary_bit) & 1) * 42 + ((e >> secondary_bit) & 1) * 21);
+    };
+    dac.entries[static_cast<std::size_t>(i)] = {level(2, 5), level(1, 4), level(0, 3)};
+  }
+  return dac;
+}
 
-inline constexpr std::uint16_t kDacState = 0x3C7;       // read: state; write: read index
-inline constexpr std::uint16_t kDacReadIndex = 0x3C7;
+inline constexpr std::uint16_t kDacReadIndex = 0x3C7;  // read: the state (dac_state); write: read index
 inline constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 inline constexpr std::uint16_t kDacData = 0x3C9;
 

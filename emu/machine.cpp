@@ -34,14 +34,14 @@ std::uint8_t port_in(Machine::Impl& m, std::uint16_t port, unsigned bytes) {
   if (served) {
     switch (port) {
       case kDacData: value = dac_read_data(m.dac); break;
-      case kDacState: value = dac_state(m.dac); break;
+      case kDacReadIndex: value = dac_state(m.dac); break;
       case kDacWriteIndex: value = m.dac.write_index; break;
       default: served = false;
     }
   }
   if (m.hooks.on_port) m.hooks.on_port({port, value, false, m.instructions()});
   if (!served) {
-    m.stop_here(std::string(bytes == 1 ? "byte" : "word") + " read from port " + hex(port, 3) +
+    m.stop_here(std::string(bytes == 1 ? "byte" : "word") + " read from port " + hex_digits(port, 3) +
                 "h, which the harness does not serve");
   }
   return value;
@@ -52,7 +52,7 @@ void port_out(Machine::Impl& m, std::uint16_t port, std::uint32_t value, unsigne
   auto byte = static_cast<std::uint8_t>(value);
   if (m.hooks.on_port) m.hooks.on_port({port, byte, true, m.instructions()});
   if (bytes != 1) {
-    m.stop_here("word write to port " + hex(port, 3) + "h, which the harness does not serve");
+    m.stop_here("word write to port " + hex_digits(port, 3) + "h, which the harness does not serve");
     return;
   }
   switch (port) {
@@ -64,7 +64,7 @@ void port_out(Machine::Impl& m, std::uint16_t port, std::uint32_t value, unsigne
       }
       break;
     default:
-      m.stop_here("byte write of " + hex(byte, 2) + "h to port " + hex(port, 3) +
+      m.stop_here("byte write of " + hex_digits(byte, 2) + "h to port " + hex_digits(port, 3) +
                   "h, which the harness does not serve");
   }
 }
@@ -113,7 +113,7 @@ const char* fault_name(std::uint8_t number) {
 }
 
 std::string fault_message(std::uint8_t number) {
-  return std::string("CPU fault: ") + fault_name(number) + " (interrupt " + hex(number, 2) + "h)";
+  return std::string("CPU fault: ") + fault_name(number) + " (interrupt " + hex_digits(number, 2) + "h)";
 }
 
 // Runs before the interrupt table would be used; returning 1 means handled.
@@ -147,16 +147,10 @@ int code_check(x86emu_t* cpu) {
 
 }  // namespace
 
-std::string hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
-}
-
 void Machine::Impl::stop(const std::string& what, std::uint16_t cs, std::uint16_t ip) {
   if (state != State::ready) return;
   state = State::stopped;
-  stop_message = what + " at CS:IP " + hex(cs, 4) + ":" + hex(ip, 4);
+  stop_message = what + " at CS:IP " + hex_digits(cs, 4) + ":" + hex_digits(ip, 4);
   x86emu_stop(cpu);
 }
 
@@ -186,9 +180,9 @@ Machine::~Machine() { x86emu_done(impl_->cpu); }
 void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   MzFile mz = parse_mz(exe, name);
   Impl& m = *impl_;
-  const std::size_t load_address = static_cast<std::size_t>(m.load_segment) << 4;
-  const std::size_t needed = mz.image.size() + static_cast<std::size_t>(mz.min_extra_paragraphs) * 16;
-  const std::size_t available = (static_cast<std::size_t>(kTopOfMemorySegment) << 4) - load_address;
+  const std::size_t load_address = static_cast<std::size_t>(m.load_segment) << io::kParagraphShift;
+  const std::size_t needed = mz.image.size() + static_cast<std::size_t>(mz.min_extra_paragraphs) * io::kParagraphBytes;
+  const std::size_t available = (static_cast<std::size_t>(kTopOfMemorySegment) << io::kParagraphShift) - load_address;
   if (needed > available) {
     throw io::file_problem(name, "needs " + std::to_string(needed) + " bytes of memory, DOS has " +
                                      std::to_string(available) + " free");
@@ -196,7 +190,7 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
 
   std::fill(m.memory.begin(), m.memory.end(), 0);
   // A minimal PSP: INT 20h at its start, the top of memory, an empty command tail.
-  const std::size_t psp = static_cast<std::size_t>(m.psp) << 4;
+  const std::size_t psp = static_cast<std::size_t>(m.psp) << io::kParagraphShift;
   m.memory[psp + 0x00] = 0xCD;
   m.memory[psp + 0x01] = 0x20;
   m.memory[psp + 0x02] = kTopOfMemorySegment & 0xFF;
@@ -205,11 +199,8 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   m.memory[psp + 0x81] = 0x0D;
   std::copy(mz.image.begin(), mz.image.end(), m.memory.begin() + static_cast<std::ptrdiff_t>(load_address));
   for (const Relocation& r : mz.relocations) {
-    std::size_t at = load_address + static_cast<std::size_t>(r.segment) * 16 + r.offset;
-    unsigned word = m.memory[at] | (m.memory[at + 1] << 8);
-    word = (word + m.load_segment) & 0xFFFF;
-    m.memory[at] = static_cast<std::uint8_t>(word & 0xFF);
-    m.memory[at + 1] = static_cast<std::uint8_t>(word >> 8);
+    const std::size_t at = load_address + static_cast<std::size_t>(r.segment) * io::kParagraphBytes + r.offset;
+    io::put_word(m.memory, at, io::word_at(m.memory, at) + m.load_segment);  // put_word keeps 16 bits
   }
   set_text_mode(m);  // what DOS leaves on screen
 
@@ -235,15 +226,25 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   m.trap_due = false;
 }
 
+namespace {
+
+// The budget is spent: the run stops at the instruction it would run next.
+void stop_runaway(Machine::Impl& m) {
+  m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out", m.cpu->x86.R_CS,
+         m.cpu->x86.R_IP);
+}
+
+}  // namespace
+
 State Machine::step(std::uint64_t max_instructions) {
   Impl& m = *impl_;
+  // A fault of the caller's, never of a program: every command loads before it runs.
   if (!m.loaded) throw std::logic_error("emu::Machine::step before load");
   if (m.state != State::ready || max_instructions == 0) return m.state;
   x86emu_t* cpu = m.cpu;
   const std::uint64_t done = m.instructions();
   if (done >= m.budget) {
-    m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out",
-           cpu->x86.R_CS, cpu->x86.R_IP);
+    stop_runaway(m);
     return m.state;
   }
   cpu->max_instr = done + std::min(max_instructions, m.budget - done);
@@ -253,8 +254,7 @@ State Machine::step(std::uint64_t max_instructions) {
     m.stop("HLT", cpu->x86.saved_cs, static_cast<std::uint16_t>(cpu->x86.saved_eip));
   }
   if (m.state == State::ready && m.instructions() >= m.budget) {
-    m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out",
-           cpu->x86.R_CS, cpu->x86.R_IP);
+    stop_runaway(m);
   }
   return m.state;
 }

@@ -20,7 +20,7 @@ constexpr std::uint32_t kTrapVector = 1 * 4;
 
 // The stack's offsets wrap within the segment, as on the 8086.
 std::uint32_t stack_address(const Machine::Impl& m, std::uint16_t offset) {
-  return ((static_cast<std::uint32_t>(m.cpu->x86.R_SS) << 4) + offset) & kAddressMask;
+  return ((static_cast<std::uint32_t>(m.cpu->x86.R_SS) << io::kParagraphShift) + offset) & kAddressMask;
 }
 
 void write_stack_word(Machine::Impl& m, std::uint16_t offset, std::uint16_t value) {
@@ -34,7 +34,7 @@ void push(Machine::Impl& m, std::uint16_t value) {
 }
 
 std::uint16_t word_at_address(const Machine::Impl& m, std::uint32_t address) {
-  return static_cast<std::uint16_t>(m.memory[address] | (m.memory[address + 1] << 8));
+  return io::word_at(m.memory, address);
 }
 
 // INT 1 through the vector table, as the 8086 takes it after a stepped instruction: flags,

@@ -9,11 +9,12 @@
 
 #include "emu/cpu8086.h"
 #include "emu/machine.h"
+#include "io/bytes.h"
+#include "io/number_text.h"
 
 namespace emu {
 
-inline constexpr std::size_t kMemoryBytes = 1 << 20;
-inline constexpr std::uint32_t kAddressMask = kMemoryBytes - 1;  // the 8086 wraps at 1 MiB
+inline constexpr std::uint16_t kPspParagraphs = 0x100 / io::kParagraphBytes;  // the 256-byte PSP
 
 struct Machine::Impl {
   Hooks hooks;
@@ -29,7 +30,7 @@ struct Machine::Impl {
   std::uint64_t port_accesses = 0;
   std::uint64_t bytes_written = 0;
   std::uint16_t psp = kPspSegment;
-  std::uint16_t load_segment = kPspSegment + 0x10;
+  std::uint16_t load_segment = kPspSegment + kPspParagraphs;
 
   // Where libx86emu, which models a 386, differs from an 8086 in what a program can see, the
   // instruction that just ran leaves a debt here, paid before the next one (emu/machine_8086.cpp).
@@ -44,7 +45,7 @@ struct Machine::Impl {
   void exit(int code);
 
   std::uint8_t byte_at(std::uint16_t segment, std::uint16_t offset) const {
-    return memory[((static_cast<std::uint32_t>(segment) << 4) + offset) & kAddressMask];
+    return memory[((static_cast<std::uint32_t>(segment) << io::kParagraphShift) + offset) & kAddressMask];
   }
   std::uint16_t reg_cs() const { return cpu->x86.R_CS; }
   std::uint64_t instructions() const { return cpu->x86.R_TSC; }
@@ -68,6 +69,6 @@ void set_text_mode(Machine::Impl& m);
 // and AH=4Ch. Anything else stops the run.
 void serve_interrupt(Machine::Impl& m, std::uint8_t number);
 
-std::string hex(unsigned value, int digits);  // "0110", "3C9" (upper case, zero padded)
+using io::hex_digits;  // "0110", "3C9" in the harness's messages
 
 }  // namespace emu

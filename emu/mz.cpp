@@ -1,32 +1,29 @@
 #include "emu/mz.h"
 
-#include <cstdio>
-
+#include "io/bytes.h"
 #include "io/error.h"
+#include "io/number_text.h"
 
 namespace emu {
 namespace {
 
 constexpr std::size_t kHeaderFieldsBytes = 28;
-constexpr std::size_t kPageSize = 512;
-constexpr std::size_t kParagraph = 16;
+using io::kMzPageBytes;
+using io::kParagraphBytes;
+using io::word_at;
 
-std::uint16_t word_at(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::string hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
-  return text;
-}
+std::string hex4(unsigned value) { return io::hex_digits(value & 0xFFFFu, 4); }
 
 }  // namespace
 
+bool is_mz_executable(std::span<const std::uint8_t> file) {
+  return file.size() >= 2 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
+}
+
 MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
   auto fail = [&name](const std::string& problem) { throw io::file_problem(name, problem); };
-  if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') {
-    fail("not an MZ executable (the file does not start with \"MZ\")");
+  if (!is_mz_executable(file)) {
+    fail("not an MZ executable (the file does not start with \"MZ\" or \"ZM\")");
   }
   if (file.size() < kHeaderFieldsBytes) {
     fail("truncated MZ header: the file is " + std::to_string(file.size()) +
@@ -35,14 +32,14 @@ MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
   const std::size_t last_page_bytes = word_at(file, 2);
   const std::size_t pages = word_at(file, 4);
   const std::size_t relocation_count = word_at(file, 6);
-  const std::size_t header_bytes = word_at(file, 8) * kParagraph;
+  const std::size_t header_bytes = word_at(file, 8) * kParagraphBytes;
   const std::size_t relocation_table = word_at(file, 24);
 
-  if (pages == 0 || last_page_bytes >= kPageSize) {
+  if (pages == 0 || last_page_bytes >= kMzPageBytes) {
     fail("MZ header gives an impossible file size (" + std::to_string(pages) + " pages, " +
          std::to_string(last_page_bytes) + " bytes in the last)");
   }
-  const std::size_t size = pages * kPageSize - (last_page_bytes ? kPageSize - last_page_bytes : 0);
+  const std::size_t size = pages * kMzPageBytes - (last_page_bytes ? kMzPageBytes - last_page_bytes : 0);
   if (size > file.size()) {
     fail("truncated: the MZ header gives " + std::to_string(size) + " bytes, the file has " +
          std::to_string(file.size()));
@@ -67,7 +64,7 @@ MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
   mz.image = file.subspan(header_bytes, size - header_bytes);
   for (std::size_t i = 0; i < relocation_count; ++i) {
     Relocation r{word_at(file, relocation_table + 4 * i), word_at(file, relocation_table + 4 * i + 2)};
-    std::size_t at = r.segment * kParagraph + r.offset;
+    std::size_t at = r.segment * kParagraphBytes + r.offset;
     if (at + 2 > mz.image.size()) {
       fail("relocation " + std::to_string(i) + " at " + hex4(r.segment) + ":" + hex4(r.offset) +
            " points outside the " + std::to_string(mz.image.size()) + "-byte image");

@@ -19,6 +19,10 @@ struct MzFile {
   std::vector<Relocation> relocations;
 };
 
+// True when the file starts with an executable's signature: "MZ", or "ZM", which DOS loads as
+// well. This alone tells a program from any other file (a stream, ANSI art).
+bool is_mz_executable(std::span<const std::uint8_t> file);
+
 // Parses and checks the header; throws io::Error (exit 2) naming `name` and the problem.
 MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name);
 

@@ -2,9 +2,10 @@
 #include <algorithm>
 
 #include "console/attribute.h"
+#include "console/screen_size.h"
 #include "console/stream_rules.h"
 #include "emu/machine_impl.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace emu {
 namespace {
@@ -15,7 +16,7 @@ constexpr std::uint8_t kSetVideoMode = 0x00;
 constexpr std::uint8_t kTextMode80x25 = 0x03;
 constexpr std::uint8_t kDisplayString = 0x09;
 constexpr std::uint8_t kTerminate = 0x4C;
-constexpr std::size_t kTextCells = 80 * 25;
+constexpr std::size_t kTextCells = console::kRows * console::kCols;
 
 // DOS function 09h: the bytes from DS:DX up to the first end mark, to standard output. The
 // offset wraps within the segment, as DOS's does.
@@ -36,8 +37,8 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
     }
     bytes.push_back(b);
   }
-  m.stop_here("INT 21h AH=09h with no end mark 24h in the 64 KiB from DS:DX " + hex(ds, 4) + ":" +
-              hex(dx, 4));
+  m.stop_here("INT 21h AH=09h with no end mark 24h in the 64 KiB from DS:DX " + hex_digits(ds, 4) + ":" +
+              hex_digits(dx, 4));
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void set_text_mode(Machine::Impl& m) {
     m.memory[kTextScreenAddress + 2 * i + 1] = console::kDefaultAttribute;
   }
   m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
-  m.memory[0x44A] = 80;                                     // columns
+  m.memory[0x44A] = console::kCols;                         // columns
   m.memory[0x44B] = 0;
   std::fill(m.memory.begin() + 0x450, m.memory.begin() + 0x460, 0);  // cursor of each page
   m.memory[0x462] = 0;                                      // active page
@@ -71,10 +72,10 @@ void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
     if (al == kTextMode80x25) {
       set_text_mode(m);
       if (m.hooks.on_dac_write) {
-        for (int entry = 0; entry < 256; ++entry) m.hooks.on_dac_write(entry);
+        for (int entry = 0; entry < kDacEntries; ++entry) m.hooks.on_dac_write(entry);
       }
     } else {
-      m.stop_here("INT 10h AH=00h with AL=" + hex(al, 2) + "h: only video mode 3 is served");
+      m.stop_here("INT 10h AH=00h with AL=" + hex_digits(al, 2) + "h: only video mode 3 is served");
     }
     return;
   }
@@ -86,7 +87,7 @@ void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
     m.exit(al);
     return;
   }
-  m.stop_here("unexpected interrupt INT " + hex(number, 2) + "h with AX=" + hex(ax, 4) + "h");
+  m.stop_here("unexpected interrupt INT " + hex_digits(number, 2) + "h with AX=" + hex_digits(ax, 4) + "h");
 }
 
 }  // namespace emu

@@ -1,6 +1,9 @@
 // The one error type of ansintro: what rule or problem, where (file, row, column, as far as
-// known), and the exit code it means. Libraries throw it; the command reports it in one place
-// (cli/report.h), as "ansintro COMMAND: file: row R, column C: rule".
+// known), and the exit code it means. Every failure that input, a file or the machine can cause
+// is one; libraries throw it, through the named constructors below or a type derived from it,
+// and the command reports it in one place (cli/report.h), as "ansintro COMMAND: file: row R,
+// column C: rule". A std::logic_error means a fault in ansintro itself (a caller broke a
+// function's contract), which no input can cause; it is reported as such.
 #pragma once
 
 #include <stdexcept>
@@ -44,9 +47,19 @@ class Error : public std::runtime_error {
   std::string rule_;
 };
 
-// A file that cannot be read, written or run: exit 2.
+// A file that cannot be read, written or run: exit 2. An empty `file` is named by the caller,
+// which knows it (Error::in_file): an encoder's failure is its output's.
 inline Error file_problem(const std::string& file, std::string problem) {
   return Error(kExitCannotRun, {file}, std::move(problem));
+}
+
+// A command that cannot run as asked, with no file to blame: a flag value or subcommand that
+// does not exist, a standard output that cannot take what was asked for. Exit 2, as for a file.
+inline Error command_problem(std::string problem) { return Error(kExitCannotRun, {}, std::move(problem)); }
+
+// A program the harness stopped (a fault, an unserved interrupt, a runaway): exit 3.
+inline Error program_stopped(const std::string& file, std::string reason) {
+  return Error(kExitStopped, {file}, std::move(reason));
 }
 
 // Input that breaks a rule: exit 1.

@@ -1,9 +1,11 @@
 #include "player/keys.h"
 
+#include "console/parser.h"
+
 namespace player {
 namespace {
 
-constexpr char kEsc = '\x1b';
+constexpr char kEsc = static_cast<char>(console::kEsc);
 
 Key key_of_char(char c) {
   switch (c) {

@@ -10,6 +10,9 @@
 
 namespace player {
 
+// How far the arrow keys skip, on or back.
+inline constexpr int kSkipSeconds = 5;
+
 enum class Key : std::uint8_t {
   quit,     // q
   pause,    // space: pause, or go on

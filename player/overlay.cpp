@@ -2,22 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "player/keys.h"
+
+#include "timeline/vga_palette.h"
 
 namespace player {
 namespace {
 
 using timeline::Rgb;
 
-// Bright white on the VGA's blue, the colours of a DOS program's own dialog.
-constexpr Rgb kText{0xFF, 0xFF, 0xFF};
-constexpr Rgb kPanel{0x00, 0x00, 0xAA};
+// Bright white (15) on the VGA's blue (1), the colours of a DOS program's own dialog.
+constexpr Rgb kText = timeline::kVgaTextColours[15];
+constexpr Rgb kPanel = timeline::kVgaTextColours[1];
 
 // CP437: 1Ah and 1Bh are the right and left arrows; C9h, BBh, C8h, BCh, CDh, BAh the double frame.
-constexpr std::array<std::string_view, 8> kKeys = {
+const std::string kSkip = std::to_string(kSkipSeconds);
+const std::array<std::string, 8> kKeys = {
     "Keys while playing",
     "",
     "space        pause, go on",
-    "\x1A  \x1B         5 seconds on, 5 seconds back",
+    "\x1A  \x1B         " + kSkip + " seconds on, " + kSkip + " seconds back",
     "Enter  End   to the end",
     "+  -         faster, slower on the baud menu",
     "?            show or hide these keys",
@@ -37,7 +43,7 @@ void put_text(Frame& frame, int row, int col, std::string_view text) {
 
 void draw_keys_panel(Frame& frame) {
   std::size_t widest = 0;
-  for (const auto line : kKeys) widest = std::max(widest, line.size());
+  for (const auto& line : kKeys) widest = std::max(widest, line.size());
   const int inner = static_cast<int>(widest) + 2;  // a blank column each side
   const int height = static_cast<int>(kKeys.size()) + 2;
   const int top = (console::kRows - height) / 2;

@@ -7,18 +7,10 @@
 
 #include "console/attribute.h"
 #include "timeline/cp437.h"
+#include "timeline/vga_palette.h"
 
 namespace player {
 namespace {
-
-// The sixteen text colours of a VGA in its default palette: the reference for terminals that
-// know only sixteen colours.
-constexpr std::array<Rgb, 16> kVgaColours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
 
 int distance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
@@ -55,8 +47,9 @@ std::uint32_t nearest_256(Rgb rgb) {
 std::uint32_t nearest_16(Rgb rgb) {
   std::uint32_t best = 0;
   int best_distance = std::numeric_limits<int>::max();
-  for (std::uint32_t i = 0; i < 16; ++i) {
-    const int d = distance(rgb, kVgaColours[i]);
+  // The VGA's own sixteen colours are the reference for terminals that know only sixteen.
+  for (std::uint32_t i = 0; i < timeline::kVgaTextColours.size(); ++i) {
+    const int d = distance(rgb, timeline::kVgaTextColours[i]);
     if (d < best_distance) {
       best_distance = d;
       best = i;
@@ -148,7 +141,7 @@ std::string begin_sequence(Painter& painter) {
   painter.pen_fg.reset();
   painter.pen_bg.reset();
   painter.cursor = console::Position{1, 1};
-  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string out(kStartDrawing);
   if (shows_caption(painter)) {
     append_cursor_position(out, console::kRows + 1, 1);
     out += first_columns(painter.caption, console::kCols);

@@ -48,7 +48,11 @@ struct Painter {
   bool caption_below = false;
 };
 
-// Resets attributes, hides the cursor, clears the screen and draws the caption below it.
+// What every drawing from scratch starts with: default attributes, the cursor hidden, the
+// screen cleared.
+inline constexpr std::string_view kStartDrawing = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+
+// kStartDrawing, then the caption below the screen.
 std::string begin_sequence(Painter& painter);
 // The bytes that bring the terminal from what it shows to `frame`; empty when nothing changed.
 std::string paint(Painter& painter, const Frame& frame);

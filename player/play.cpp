@@ -16,7 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kSkipSeconds = 5;
 constexpr auto kStatusShown = std::chrono::seconds(2);
 constexpr auto kIdleWake = std::chrono::milliseconds(250);  // while nothing moves
 
@@ -231,7 +230,7 @@ class Player {
     too_small_ = size && !large_enough(*size);
     if (too_small_) {
       painter_.shown_known = false;
-      terminal_.write("\x1b[0m\x1b[?25l\x1b[H\x1b[2JThe window is " + std::to_string(size->cols) + "x" +
+      terminal_.write(std::string(kStartDrawing) + "The window is " + std::to_string(size->cols) + "x" +
                       std::to_string(size->rows) +
                       "; the intro needs 80x25. Make it larger to go on, or press q to stop.");
     } else {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "io/ascii_case.h"
+#include "io/ending_signals.h"
 #include "player/painter.h"
 
 namespace player {
@@ -26,18 +28,9 @@ int g_input_fd = -1;
 bool g_input_is_terminal = false;
 termios g_saved{};
 
-// Signals whose default action ends the process. Those sent from outside (or by a timer)
-// end the session through the frame loop, which puts the cursor below the picture.
-constexpr int kEndingSignals[] = {
-    SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
+// The ending signals (io/ending_signals.h), sent from outside or by a timer, end the session
+// through the frame loop, which puts the cursor below the picture.
+
 // Faults (and abort) cannot wait for the loop: returning would run the faulting instruction
 // again, and abort() ends the process once its handler returns.
 constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
@@ -86,14 +79,12 @@ void release_signal(int number) {
 
 template <typename Visit>
 void for_each_ending_signal(Visit visit) {
-  for (const int number : kEndingSignals) visit(number, note_signal);
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) visit(number, note_signal);
+  for (const int number : io::ending_signals()) visit(number, note_signal);
   for (const int number : kFaultSignals) visit(number, restore_and_end);
 }
 
 bool names_utf8(const char* value) {
-  std::string lower;
-  for (const char* p = value; *p; ++p) lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+  const std::string lower = io::ascii_lower(value);
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

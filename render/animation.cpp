@@ -15,8 +15,9 @@ namespace render {
 
 namespace {
 
+// The same problem in the same file, with where the fonts come from.
 io::Error font_problem(const FontError& e) {
-  return io::Error(io::kExitCannotRun, {}, std::string(e.what()) + " (the fonts come with Debian's fonts-pc or console-data)");
+  return io::file_problem(e.place().file, e.rule() + " (the fonts come with Debian's fonts-pc or console-data)");
 }
 
 }  // namespace

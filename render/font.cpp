@@ -25,14 +25,14 @@ using GzHandle = std::unique_ptr<std::remove_pointer_t<gzFile>, GzCloser>;
 std::vector<std::uint8_t> read_gzip(const std::string& path) {
   // gzopen reads plain files as they stand, so an uncompressed font works too.
   GzHandle file(gzopen(path.c_str(), "rb"));
-  if (file == nullptr) throw FontError(path + ": cannot open the font file");
+  if (file == nullptr) throw FontError(path, "cannot open the font file");
   std::vector<std::uint8_t> bytes;
   std::array<std::uint8_t, 8192> chunk{};
   for (;;) {
     int n = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
     if (n < 0) {
       int code = 0;
-      throw FontError(path + ": cannot read the font file: " + gzerror(file.get(), &code));
+      throw FontError(path, std::string("cannot read the font file: ") + gzerror(file.get(), &code));
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
@@ -51,16 +51,16 @@ std::string hex_byte(unsigned value) {
 Font load_psf(const std::string& path) {
   std::vector<std::uint8_t> bytes = read_gzip(path);
   if (bytes.size() < 4 || bytes[0] != kPsf1Magic0 || bytes[1] != kPsf1Magic1)
-    throw FontError(path + ": not a PSF1 font (the file does not begin 36h 04h)");
+    throw FontError(path, "not a PSF1 font (the file does not begin 36h 04h)");
   std::uint8_t mode = bytes[2];
   int height = bytes[3];
   if (height != kGlyphHeight)
-    throw FontError(path + ": glyphs are " + std::to_string(height) + " pixels high, not 16");
-  if ((mode & kPsf1ModeHasTab) == 0) throw FontError(path + ": the font has no Unicode table");
+    throw FontError(path, "glyphs are " + std::to_string(height) + " pixels high, not 16");
+  if ((mode & kPsf1ModeHasTab) == 0) throw FontError(path, "the font has no Unicode table");
   std::size_t count = (mode & kPsf1Mode512) ? 512 : 256;
   std::size_t table_at = 4 + count * kGlyphHeight;
   if (bytes.size() < table_at)
-    throw FontError(path + ": the file ends inside glyph " + std::to_string((bytes.size() - 4) / kGlyphHeight));
+    throw FontError(path, "the file ends inside glyph " + std::to_string((bytes.size() - 4) / kGlyphHeight));
 
   Font font;
   font.glyphs.resize(count);
@@ -74,7 +74,7 @@ Font load_psf(const std::string& path) {
     bool in_sequence = false;
     for (;;) {
       if (at + 2 > bytes.size())
-        throw FontError(path + ": the Unicode table ends inside the entry of glyph " + std::to_string(g) +
+        throw FontError(path, "the Unicode table ends inside the entry of glyph " + std::to_string(g) +
                         " (offset " + std::to_string(at) + ")");
       auto unit = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
       at += 2;
@@ -97,7 +97,7 @@ std::array<Glyph, 256> cp437_glyphs(const Font& font, const std::array<char32_t,
     if (found == font.glyph_of.end()) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unicode_of[byte]));
-      throw FontError(font_path + ": no glyph for CP437 byte " + hex_byte(byte) + " (" + code + ")");
+      throw FontError(font_path, "no glyph for CP437 byte " + hex_byte(byte) + " (" + code + ")");
     }
     glyphs[byte] = font.glyphs[static_cast<std::size_t>(found->second)];
   }

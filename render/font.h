@@ -5,10 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "io/error.h"
 
 namespace render {
 
@@ -18,9 +19,10 @@ inline constexpr int kGlyphHeight = 16;
 // One 8 x 16 glyph: a byte per pixel row, the leftmost pixel in bit 7.
 using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 
-// The font could not be read; what() names the file and what is wrong with it.
-struct FontError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// The font could not be read: its file (empty when no font file was found) and what is wrong
+// with it, exit 2 as for any file that cannot be read.
+struct FontError : io::Error {
+  FontError(const std::string& file, std::string problem) : io::Error(io::file_problem(file, std::move(problem))) {}
 };
 
 struct Font {

@@ -46,7 +46,7 @@ GifMovie::~GifMovie() {
 }
 
 void GifMovie::fail(const char* what, int code) {
-  throw io::Error(io::kExitCannotRun, {}, std::string("cannot encode the GIF (") + what + "): " + GifErrorString(code));
+  throw io::file_problem({}, std::string("cannot encode the GIF (") + what + "): " + GifErrorString(code));
 }
 
 void GifMovie::open(const Picture& first) {
@@ -88,7 +88,7 @@ void GifMovie::add(const Image& image, const Palette& palette, double seconds) {
 }
 
 void GifMovie::finish(double end_seconds) {
-  if (!current_) throw io::Error(io::kExitCannotRun, {}, "cannot encode the GIF: no picture");
+  if (!current_) throw io::file_problem({}, "cannot encode the GIF: no picture");
   write_pending(std::max(0L, centiseconds(end_seconds) - current_start_cs_));
   int error = 0;
   int status = EGifCloseFile(gif_, &error);

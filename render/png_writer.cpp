@@ -63,7 +63,7 @@ std::vector<std::uint8_t> encode_png(const Image& image, const Palette& palette)
   std::vector<std::uint8_t> out;
   ErrorText error;
   if (!encode(&out, image, colours, rows.data(), error))
-    throw io::Error(io::kExitCannotRun, {}, std::string("cannot encode the PNG: ") + (error.text[0] ? error.text : "out of memory"));
+    throw io::file_problem({}, std::string("cannot encode the PNG: ") + (error.text[0] ? error.text : "out of memory"));
   return out;
 }
 

@@ -58,26 +58,26 @@ std::string place_in_cell(const FT_GlyphSlotRec& slot, int ascender, Glyph& out)
 
 std::array<Glyph, 256> truetype_cp437_glyphs(const std::string& path, const std::array<char32_t, 256>& unicode_of) {
   FT_Library raw_library = nullptr;
-  if (FT_Init_FreeType(&raw_library) != 0) throw FontError(path + ": FreeType cannot start");
+  if (FT_Init_FreeType(&raw_library) != 0) throw FontError(path, "FreeType cannot start");
   LibraryHandle library(raw_library);
   FT_Face raw_face = nullptr;
   if (FT_New_Face(library.get(), path.c_str(), 0, &raw_face) != 0)
-    throw FontError(path + ": cannot open the font file, or it is no font FreeType reads");
+    throw FontError(path, "cannot open the font file, or it is no font FreeType reads");
   FaceHandle face(raw_face);
-  if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) throw FontError(path + ": the font has no Unicode map");
-  if (FT_Set_Pixel_Sizes(face.get(), 0, kGlyphHeight) != 0) throw FontError(path + ": cannot be drawn 16 pixels high");
+  if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) throw FontError(path, "the font has no Unicode map");
+  if (FT_Set_Pixel_Sizes(face.get(), 0, kGlyphHeight) != 0) throw FontError(path, "cannot be drawn 16 pixels high");
   const int ascender = static_cast<int>(face->size->metrics.ascender / 64);
 
   std::array<Glyph, 256> glyphs{};
   for (unsigned byte = 0; byte < 256; ++byte) {
     const char32_t code_point = unicode_of[byte];
     const FT_UInt index = FT_Get_Char_Index(face.get(), code_point);
-    if (index == 0) throw FontError(path + ": no glyph for " + character_name(byte, code_point));
+    if (index == 0) throw FontError(path, "no glyph for " + character_name(byte, code_point));
     // Rendered in grey, not mono, so that a glyph that is not exactly on the pixel grid shows.
     if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
-      throw FontError(path + ": cannot draw the glyph for " + character_name(byte, code_point));
+      throw FontError(path, "cannot draw the glyph for " + character_name(byte, code_point));
     if (const std::string fault = place_in_cell(*face->glyph, ascender, glyphs[byte]); !fault.empty())
-      throw FontError(path + ": the glyph for " + character_name(byte, code_point) + " " + fault);
+      throw FontError(path, "the glyph for " + character_name(byte, code_point) + " " + fault);
   }
   return glyphs;
 }

@@ -13,7 +13,7 @@ std::string first_installed_font(std::span<const FontFile> choices) {
     if (std::filesystem::is_regular_file(font.path, error)) return font.path;
     tried += std::string(tried.empty() ? "" : ", ") + font.path + " (Debian's " + font.package + ")";
   }
-  throw FontError("no font installed: looked for " + tried);
+  throw FontError("", "no font installed: looked for " + tried);
 }
 
 std::array<Glyph, 256> load_cp437_glyphs(const std::string& path, const std::array<char32_t, 256>& unicode_of) {

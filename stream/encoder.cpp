@@ -20,7 +20,9 @@
 //   the canvas, and a cell write must not target the canvas's bottom-right cell (the cursor
 //   would leave the canvas, or the screen would scroll). Without the line limit any cell of the
 //   screen but (25, 80) may be written. Anything else throws std::invalid_argument; so does an
-//   attribute with the blink bit, which no SGR of the stream's vocabulary can set.
+//   attribute with the blink bit, which no SGR of the stream's vocabulary can set. Each is a
+//   fault of the scenes that made the operations, never of a picture: the picture rules
+//   (stream/picture_rules.h) refuse, as an io::Error, every picture that would lead there.
 
 namespace stream {
 namespace {

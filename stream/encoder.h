@@ -27,7 +27,9 @@ struct Encoder {
 // is in force (outside the screen otherwise); a character for the canvas's bottom-right cell,
 // or for (25, 80); an attribute with the blink bit; a literal join that leaves the cursor off
 // the screen or claims an anchor sequence it does not end with. It also throws when a line
-// break is needed while the cursor stands outside the canvas, where a join has left it.
+// break is needed while the cursor stands outside the canvas, where a join has left it. These
+// are faults of the caller's (a logic error): the scenes form no such operation from a picture
+// that keeps the picture rules.
 void encode(Encoder& e, const Operation& op);
 
 // Encodes a whole list from a fresh encoder and returns the bytes.

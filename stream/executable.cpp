@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "io/bytes.h"
+
 namespace stream {
 namespace {
 
@@ -14,17 +16,10 @@ constexpr std::size_t kPageCountField = 4;
 constexpr std::size_t kHeaderParagraphsField = 8;
 constexpr std::size_t kMinimumAllocationField = 10;  // paragraphs needed beyond the image
 constexpr std::array kSizeFields = {kLastPageBytesField, kPageCountField, kMinimumAllocationField};
-constexpr std::size_t kPageSize = 512;
-constexpr std::size_t kParagraph = 16;
-
-void put_word(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-std::size_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | (static_cast<std::size_t>(bytes[at + 1]) << 8);
-}
+using io::kMzPageBytes;
+using io::kParagraphBytes;
+using io::put_word;
+using io::word_at;
 
 // The template without its end mark: header, code, and the data segment's start.
 std::span<const std::uint8_t> program_part() {
@@ -34,8 +29,8 @@ std::span<const std::uint8_t> program_part() {
 
 // The load module (the file after the header) in whole paragraphs, as DOS rounds it.
 std::size_t image_paragraphs(std::size_t file_size) {
-  const std::size_t header = word_at(program_template(), kHeaderParagraphsField) * kParagraph;
-  return (file_size - header + kParagraph - 1) / kParagraph;
+  const std::size_t header = word_at(program_template(), kHeaderParagraphsField) * kParagraphBytes;
+  return (file_size - header + kParagraphBytes - 1) / kParagraphBytes;
 }
 
 // The size fields' values for a file of file_size bytes: its length in pages, and the memory
@@ -44,25 +39,25 @@ std::size_t image_paragraphs(std::size_t file_size) {
 std::array<std::size_t, kSizeFields.size()> size_fields(std::size_t file_size) {
   const auto t = program_template();
   const std::size_t memory = image_paragraphs(t.size()) + word_at(t, kMinimumAllocationField);
-  return {file_size % kPageSize, (file_size + kPageSize - 1) / kPageSize,
+  return {file_size % kMzPageBytes, (file_size + kMzPageBytes - 1) / kMzPageBytes,
           memory - image_paragraphs(file_size)};
+}
+
+// What a stream must be to stand in the executable: within the size limit, no end mark inside.
+void check_stream(std::span<const std::uint8_t> stream) {
+  const std::string size_problem = console::stream_size_problem(stream.size());
+  if (!size_problem.empty()) throw ExecutableError("the stream is " + size_problem);
+  const std::size_t mark = console::end_mark_offset(stream);
+  if (mark != stream.size()) {
+    throw ExecutableError("the stream holds the end mark 24h at offset " + std::to_string(mark) +
+                          "; DOS would stop writing there");
+  }
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream) {
-  if (stream.size() > kMaxStreamBytes) {
-    throw ExecutableError("the stream is " + std::to_string(stream.size()) + " bytes, " +
-                          std::to_string(stream.size() - kMaxStreamBytes) +
-                          " over the limit of " + std::to_string(kMaxStreamBytes) +
-                          " (stream and end mark must fit one 64 KiB segment)");
-  }
-  auto mark = std::find(stream.begin(), stream.end(), kEndMark);
-  if (mark != stream.end()) {
-    throw ExecutableError("the stream holds the end mark 24h at offset " +
-                          std::to_string(mark - stream.begin()) +
-                          "; DOS would stop writing there");
-  }
+  check_stream(stream);
   auto program = program_part();
   std::vector<std::uint8_t> exe(program.begin(), program.end());
   exe.insert(exe.end(), stream.begin(), stream.end());
@@ -100,15 +95,7 @@ std::vector<std::uint8_t> stream_of_executable(std::span<const std::uint8_t> exe
     throw ExecutableError("the file does not end with the end mark 24h");
   }
   auto stream = exe.subspan(program.size(), exe.size() - program.size() - 1);
-  auto mark = std::find(stream.begin(), stream.end(), kEndMark);
-  if (mark != stream.end()) {
-    throw ExecutableError("the stream holds the end mark 24h at offset " +
-                          std::to_string(mark - stream.begin()));
-  }
-  if (stream.size() > kMaxStreamBytes) {
-    throw ExecutableError("the stream is " + std::to_string(stream.size()) + " bytes, " +
-                          std::to_string(stream.size() - kMaxStreamBytes) + " over the limit");
-  }
+  check_stream(stream);
   return {stream.begin(), stream.end()};
 }
 

@@ -4,7 +4,7 @@
 
 #include "console/attribute.h"
 #include "console/stream_rules.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace stream {
 namespace {
@@ -52,21 +52,17 @@ void check_picture(const art::Picture& picture, Scene scene) {
   const std::size_t shown = std::min(errors.size(), kMaxPictureErrorsShown);
   for (std::size_t i = 0; i < shown; ++i) message += (message.empty() ? "" : "\n") + errors[i];
   if (errors.size() > shown) {
-    message += "\n" + picture.name + ": ... and " + io::grouped(errors.size() - shown) + " more (" +
-               io::grouped(errors.size()) + " in all)";
+    message += "\n" + picture.name + ": " + io::and_more(shown, errors.size());
   }
   throw art::ArtError(message);
 }
 
 void check_size_budget(std::size_t stream_bytes, const art::Picture& logo,
                        const art::Picture& board) {
-  if (stream_bytes <= console::kMaxStreamBytes) return;
-  throw art::ArtError("the stream formed from " + logo.name + " and " + board.name + " is " +
-                      io::grouped(stream_bytes) + " bytes, " +
-                      io::grouped(stream_bytes - console::kMaxStreamBytes) + " over the limit of " +
-                      io::grouped(console::kMaxStreamBytes) +
-                      " (stream and end mark share one 64 KiB segment); fewer picture cells "
-                      "or fewer colour changes make it smaller");
+  const std::string problem = console::stream_size_problem(stream_bytes);
+  if (problem.empty()) return;
+  throw art::ArtError("the stream formed from " + logo.name + " and " + board.name + " is " + problem +
+                      "; fewer picture cells or fewer colour changes make it smaller");
 }
 
 }  // namespace stream

@@ -2,6 +2,7 @@
 // ellipse order and the picture rules all agree on. docs/stream-format.md tells the story.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "console/console.h"
@@ -15,6 +16,19 @@ using console::Position;
 // without absolute moves; the canvas ends on the row where it leaves the cursor.
 inline constexpr std::string_view kAnchorSequence = "\r\n\x1b[255D\x1b[22B\x1b[255D";
 inline constexpr int kAnchorDrop = 22;  // the rows of its ESC[22B: a canvas is 23 rows tall
+
+// The number the anchor spells before its one 'B', so that the sequence and kAnchorDrop
+// cannot drift apart.
+constexpr int anchor_drop_spelt() {
+  std::size_t at = kAnchorSequence.find('B');
+  int value = 0, scale = 1;
+  while (at > 0 && kAnchorSequence[at - 1] >= '0' && kAnchorSequence[at - 1] <= '9') {
+    value += (kAnchorSequence[--at] - '0') * scale;
+    scale *= 10;
+  }
+  return value;
+}
+static_assert(anchor_drop_spelt() == kAnchorDrop, "the anchor's ESC[nB must move kAnchorDrop rows");
 
 // The rows the stream addresses for a scene: from kAnchorDrop rows above the anchor's row down
 // to it, across all 80 columns. A scene's erase region is its whole canvas. The bottom-right

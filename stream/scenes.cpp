@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/parser.h"
+#include "console/stream_rules.h"
 #include "stream/dissolve.h"
 #include "stream/ellipse.h"
 #include "stream/encoder.h"
@@ -13,9 +15,7 @@ namespace stream {
 
 namespace {
 
-constexpr std::string_view kEsc = "\x1b";
-
-std::string csi(std::string_view body) { return std::string(kEsc) + "[" + std::string(body); }
+std::string csi(std::string_view body) { return std::string{static_cast<char>(console::kEsc), '['} + std::string(body); }
 
 using Grid = std::array<std::array<std::optional<art::PictureCell>, console::kCols>, console::kRows>;
 
@@ -143,7 +143,7 @@ std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& bo
 
   // Two clears, then column 19 of row 2; the credit is one stream line, without line breaks.
   Phase closing{"closing",
-                {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" + csi("255D") +
+                {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" + csi(std::to_string(console::kColumnOneMove) + "D") +
                                   csi(std::to_string(kCreditStart.col - 1) + "C"),
                               kCreditStart, false, false)}};
   for (std::size_t i = 0; i < kCredit.size(); ++i) {

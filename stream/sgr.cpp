@@ -15,6 +15,8 @@ std::string Sgr::bytes() const {
 }
 
 std::uint8_t Sgr::apply(std::optional<std::uint8_t> base) const {
+  // A fault of the encoder, never of its input: form_sgr begins with a reset whenever the
+  // attribute it starts from is unknown.
   if (!base && (params.empty() || params.front() != 0)) {
     throw std::logic_error("an SGR without reset acts on an unknown attribute");
   }

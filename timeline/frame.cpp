@@ -6,8 +6,7 @@ namespace timeline {
 
 Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
   // Sixteen colours cover every attribute; look each up once.
-  std::array<Rgb, 16> colours;
-  for (int c = 0; c < 16; ++c) colours[static_cast<std::size_t>(c)] = rgb_of_colour(dac, c);
+  const TextColours colours = text_colours(dac);
   Frame frame;
   for (int row = 0; row < console::kRows; ++row) {
     for (int col = 0; col < console::kCols; ++col) {

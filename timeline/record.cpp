@@ -6,7 +6,7 @@
 
 #include "emu/machine.h"
 #include "io/error.h"
-#include "io/grouped.h"
+#include "io/number_text.h"
 
 namespace timeline {
 namespace {
@@ -25,6 +25,7 @@ bool same_colours(const emu::Dac& a, const emu::Dac& b) {
 
 Recording record(std::span<const std::uint8_t> exe, const std::string& name, const ClockOptions& options,
                  const StartScreen& start) {
+  // A fault of the caller's: the command line refuses such a speed as it is read.
   if (!(options.cpu.instructions_per_second > 0)) {
     throw std::invalid_argument("the CPU speed must be above 0 instructions a second");
   }

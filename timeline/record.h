@@ -16,7 +16,7 @@ namespace timeline {
 // (exit 2) naming `name` when the file cannot be loaded or the harness stops the program (a
 // run that writes more than emu::kMaxOutputBytes or changes the palette more than
 // kMaxPaletteSnapshots times is stopped), and
-// std::invalid_argument for a CPU speed that is not above 0.
+// std::invalid_argument, a fault of the caller's, for a CPU speed that is not above 0.
 Recording record(std::span<const std::uint8_t> exe, const std::string& name, const ClockOptions& clock,
                  const StartScreen& start = dos_prompt());
 

@@ -26,11 +26,14 @@ inline constexpr CpuModel kDefaultCpu{2'500'000.0, 1.0e-6};
 // The console's speed when no flag sets it: ANSI.SYS drew about 590 characters a second on
 // a 4.77 MHz PC; its work is all processor time, so a PC about five times faster draws
 // about five times as many.
-inline constexpr double kDefaultBytesPerSecond = 5 * 590.0;
+inline constexpr int kAnsiSysBytesPerSecond = 590;
+inline constexpr int kDefaultSpeedUp = 5;
+inline constexpr double kDefaultBytesPerSecond = kDefaultSpeedUp * kAnsiSysBytesPerSecond;
 
 // The console's speed in bytes a second. It is finite and above 0 whatever made it, so every
 // run has an end: building one from 0, a negative number, NaN or infinity throws
-// std::invalid_argument. It reads as a plain number.
+// std::invalid_argument, a fault of the caller's (a user's flag is checked as it is read). It
+// reads as a plain number.
 class BytesPerSecond {
  public:
   constexpr BytesPerSecond() = default;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "io/ascii_case.h"
+
 namespace timeline {
 
 StartScreen dos_prompt(std::string_view command_line) {
@@ -13,10 +15,7 @@ StartScreen dos_prompt(std::string_view command_line) {
 }
 
 std::string command_line_of(const std::string& exe_path) {
-  std::string name = std::filesystem::path(exe_path).stem().string();
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return "C:\\>" + name;
+  return "C:\\>" + io::ascii_upper(std::filesystem::path(exe_path).stem().string());
 }
 
 }  // namespace timeline

@@ -134,6 +134,46 @@ TEST(CommandLine, SmallMistakesGetPlainMessages) {
   }
 }
 
+// A refused flag value is said as every other failure is: one line under the command's prefix,
+// whichever flag and whichever check refuses it.
+TEST(CommandLine, AFlagValueIsRefusedInOneWay) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"play", "--baud", "4800"}, "ansintro play: --baud 4800 is not a serial line speed; use 300, 1200, 2400, "
+                                   "9600, 14400, 19200, 28800, 38400, 57600 or 115200, or --cps for any other speed"},
+      {{"play", "--fps", "0"}, "ansintro play: --fps: 0 is not a number from 1 to 1000"},
+      {{"render", "-o", "x.gif", "--cps", "nan"}, "ansintro render: --cps: nan is not a number above 0"},
+      {{"run", "--budget", "many"},
+       "ansintro run: --budget: many is not a count of instructions (a whole number from 0 to 18446744073709551615)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv[0] + " " + c.argv[1]);
+    std::vector<std::string> argv = {kAnsintro};
+    argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+    const auto r = test_shell::run(argv);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, c.said + "\n");
+  }
+}
+
+// What a command reports besides its failures, its figures included, is under its prefix too.
+TEST(CommandLine, EveryLineOnStandardErrorIsUnderThePrefix) {
+  test_shell::TempFolder folder;
+  const auto run = test_shell::run({kAnsintro, "run", "--stats", "--trace", folder / "t.txt", kIntro});
+  const auto build = test_shell::run({kAnsintro, "build", "-o", folder / "OUT.EXE"});
+  for (const auto& [command, r] : {std::pair{"run", run}, std::pair{"build", build}}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_GE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    for (std::size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1)
+      EXPECT_EQ(r.err.compare(at, 10 + std::string(command).size(), "ansintro " + std::string(command) + ":"), 0)
+          << r.err.substr(at, r.err.find('\n', at) - at);
+  }
+}
+
 TEST(BuildStream, AStreamThatBreaksRulesWarnsOrWithStrictIsRefused) {
   test_shell::TempFolder folder;
   test_shell::write_file(folder / "bells.bin", std::string(8, '\x07'));

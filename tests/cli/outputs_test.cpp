@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -174,17 +175,18 @@ TEST_F(Outputs, AFailedBuildPlacesNeitherOutput) {
 
 TEST_F(Outputs, ASignalWhileWritingLeavesNoTemporaryFile) {
   // The runaway spins on an endless budget with its trace open; the signal comes once the
-  // temporary file is there.
-  for (const char* signal : {"TERM", "HUP"}) {
-    SCOPED_TRACE(signal);
+  // temporary file is there. Each ends the command as it would have, 128+N for the shell.
+  // The real-time signals and SIGPWR end a process too, though they are rarely sent.
+  for (const int signal : {SIGTERM, SIGHUP, SIGRTMIN, SIGRTMAX, SIGPWR}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
     const test_shell::TempFolder traces;
     const auto r = test_shell::run(
         {"sh", "-c",
          "\"$0\" run --budget 100000000000000 --trace \"$1/trace.txt\" \"$2\" >/dev/null & pid=$!\n"
          "i=0; until ls \"$1\"/.ansintro-* >/dev/null 2>&1 || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done\n"
-         "kill -$3 $pid; wait $pid; echo \"status $?\"",
-         kAnsintro, traces.path(), kRunaway, signal});
-    EXPECT_EQ(r.out, std::string("status ") + (signal[0] == 'T' ? "143" : "129") + "\n") << r.err;
+         "kill -s $3 $pid; wait $pid; echo \"status $?\"",
+         kAnsintro, traces.path(), kRunaway, std::to_string(signal)});
+    EXPECT_EQ(r.out, "status " + std::to_string(128 + signal) + "\n") << r.err;
     EXPECT_TRUE(names_in(traces.path()).empty());
   }
 }

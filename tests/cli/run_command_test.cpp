@@ -212,6 +212,29 @@ TEST(AnsintroCommandLine, FilesAreRefusedByTheirSizeAndMemoryRunningOutIsSaidPla
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// DOS loads a program whose header starts "ZM" as well as "MZ": every command takes such a
+// file for a program (play tells a program from art as render does, through the same input).
+TEST(AnsintroCommandLine, AnExecutableSignedZmIsAProgramToEveryCommand) {
+  test_shell::TempFolder folder;
+  std::string exe = test_shell::read_file(ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe");
+  ASSERT_EQ(exe.substr(0, 2), "MZ");
+  exe[0] = 'Z';
+  exe[1] = 'M';
+  const std::string zm = folder / "zm.exe";
+  test_shell::write_file(zm, exe);
+
+  const auto run = test_shell::run({kAnsintro, "run", zm});
+  EXPECT_EQ(run.exit_code, 7) << run.err;
+  EXPECT_EQ(run.out, "ok");
+  const auto render = test_shell::run({kAnsintro, "render", zm, "-o", folder / "zm.png"});
+  EXPECT_EQ(render.exit_code, 0) << render.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "zm.png"));
+  const auto check = test_shell::run({kAnsintro, "check", zm});
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_NE(check.out.find("zm.exe: an MZ executable, but not one that holds a stream"), std::string::npos)
+      << check.out;
+}
+
 // Installed, the program sits in PREFIX/share/ansintro beside PREFIX/bin; the subcommands find
 // it there when no INTRO.EXE stands beside the binary.
 TEST(AnsintroCommandLine, FindsTheInstalledProgram) {

@@ -1,44 +1,44 @@
 """The Cinder BBS board screen: "CINDER" in chrome letters eight rows high, cyan above a
 horizon and white below it, then the board's facts, its motto and the producer line.
 
-The letters' upper part (rows 4-6) is drawn in whole cells of the B0h-B2h shades in dark grey
-on cyan: solid faces that reflect a sky, darker at the top and brightest towards the horizon.
-Row 7 is the horizon: a cyan upper half block under each letter, and out to the screen's
-edges beyond the word; its lower half is the black line the chrome is cut by. The lower part
-(rows 8-11) is drawn in half rows and half columns: white blocks and half blocks, greying
-at the foot to white-on-light-grey shades. In both parts the light falls from the left, so the
-right-hand cell of every stroke is a step darker.
+The letters' upper part (rows 4-6) is drawn in whole cells of the B0h-B1h shades in dark grey
+on cyan: solid faces in the brightest shade that reflect a sky. Row 7 is the horizon: a cyan
+upper half block from edge to edge, unbroken under and between the letters; its lower half is
+the black line the chrome is cut by. The lower part (rows 8-11) is drawn in half rows and half
+columns: white blocks and half blocks, greying at the foot to white-on-light-grey shades, with
+a light grey shade thrown one column right of each stroke. In both parts the light falls from
+the left, so the right-hand cell of every stroke is a step darker.
 """
 
 from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, DOT, RULE
 
-# Each letter: its upper part as three lines of cells (rows 4-6), the horizon under it (row 7,
-# one line of cells), and its lower part as eight lines of half rows (rows 8-11, top half
+# Each letter: its upper part as three lines of cells (rows 4-6) and its lower part as eight lines of half rows (rows 8-11, top half
 # first) with two characters a column, so a stroke can end half way across a cell. X is the
 # letter, . is black. Stems are three columns wide; bars one row high above the horizon and
 # one and a half below it, so both halves carry each letter's shape: the C's terminals, the
 # I's serifs, the N's diagonal, the D's two rounded corners, the E's middle bar on the horizon,
-# the R's bowl closing below the horizon over its own leg.
+# the R's bowl closed above the horizon and its leg leaving the bowl's foot; the C's
+# lower terminal curling up on its open right side, unlike the D's bevelled right side.
 LETTERS = {
     "C": ([
         ".XXXXXXXXX",
         "XXX....XXX",
         "XXX.......",
-    ], "XXX.......", [
+    ], [
         "XXXXXX..............",
         "XXXXXX..............",
-        "XXXXXX..............",
+        "XXXXXX..........XXX.",
+        "XXXXXX.........XXXXX",
         "XXXXXX........XXXXXX",
-        "XXXXXX........XXXXXX",
-        "XXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXX",
-        "..XXXXXXXXXXXXXXXX..",
+        ".XXXXXXXXXXXXXXXXXXX",
+        "..XXXXXXXXXXXXXXXXX.",
+        "....XXXXXXXXXXXXXX..",
     ]),
     "I": ([
         "XXXXXXX",
         "..XXX..",
         "..XXX..",
-    ], "..XXX..", [
+    ], [
         "....XXXXXX....",
         "....XXXXXX....",
         "....XXXXXX....",
@@ -52,7 +52,8 @@ LETTERS = {
         "XXXX......XXX",
         "XXXXX.....XXX",
         "XXXXXX....XXX",
-    ], "XXXXXXX...XXX", [
+    ], [
+        "XXXXXX...XXXXXX.....XXXXXX",
         "XXXXXX....XXXXXX....XXXXXX",
         "XXXXXX.....XXXXXX...XXXXXX",
         "XXXXXX......XXXXXX..XXXXXX",
@@ -60,19 +61,18 @@ LETTERS = {
         "XXXXXX........XXXXXXXXXXXX",
         "XXXXXX.........XXXXXXXXXXX",
         "XXXXXX..........XXXXXXXXXX",
-        "XXXXXX...........XXXXXXXXX",
     ]),
     "D": ([
         "XXXXXXXXXX..",
         "XXX....XXXX.",
         "XXX......XXX",
-    ], "XXX......XXX", [
+    ], [
         "XXXXXX............XXXXXX",
         "XXXXXX............XXXXXX",
         "XXXXXX............XXXXXX",
-        "XXXXXX............XXXXXX",
-        "XXXXXX..........XXXXXXX.",
-        "XXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXX...........XXXXXX.",
+        "XXXXXX..........XXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXXX...",
         "XXXXXXXXXXXXXXXXXXXX....",
         "XXXXXXXXXXXXXXXXXX......",
     ]),
@@ -80,7 +80,7 @@ LETTERS = {
         "XXXXXXXXXX",
         "XXX.......",
         "XXX.......",
-    ], "XXXXXXXX..", [
+    ], [
         "XXXXXXXXXXXXXXXX....",
         "XXXXXXXXXXXXXXXX....",
         "XXXXXX..............",
@@ -92,16 +92,16 @@ LETTERS = {
     ]),
     "R": ([
         "XXXXXXXXXX..",
-        "XXX....XXXX.",
-        "XXX......XXX",
-    ], "XXX......XXX", [
-        "XXXXXX............XXXXXX",
-        "XXXXXX..........XXXXXXX.",
-        "XXXXXXXXXXXXXXXXXXXXXX..",
-        "XXXXXXXXXXXXXXXXXXXX....",
-        "XXXXXX......XXXXXX......",
+        "XXX.....XXX.",
+        "XXXXXXXXXX..",
+    ], [
+        "XXXXXX.......XXXXXX.....",
         "XXXXXX........XXXXXX....",
+        "XXXXXX.........XXXXXX...",
         "XXXXXX..........XXXXXX..",
+        "XXXXXX...........XXXXXX.",
+        "XXXXXX............XXXXXX",
+        "XXXXXX............XXXXXX",
         "XXXXXX............XXXXXX",
     ]),
 }
@@ -115,23 +115,21 @@ LOWER_RAMP = [(FULL, 0x0F), (DARK, 0x7F), (MEDIUM, 0x7F), (LIGHT, 0x7F)]
 
 
 def letter_cells():
-    """The letters' pixels: upper {(row, col)} in rows 4-6, horizon {col} on row 7, lower
-    {(half row 0-7, half column)} in rows 8-11 (half column 2c is the left of column c), the
-    word centred."""
+    """The letters' pixels: upper {(row, col)} in rows 4-6, lower {(half row 0-7, half
+    column)} in rows 8-11 (half column 2c is the left of column c), the word centred."""
     width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1)
     col = 1 + (80 - width) // 2
-    upper, horizon, lower = set(), set(), set()
+    upper, lower = set(), set()
     for ch in WORD:
-        top, line, bottom = LETTERS[ch]
-        assert all(len(s) == len(top[0]) for s in top + [line])
+        top, bottom = LETTERS[ch]
+        assert all(len(s) == len(top[0]) for s in top)
         assert all(len(s) == 2 * len(top[0]) for s in bottom)
         for r, s in enumerate(top):
             upper |= {(4 + r, col + i) for i, x in enumerate(s) if x == "X"}
-        horizon |= {col + i for i, x in enumerate(line) if x == "X"}
         for h, s in enumerate(bottom):
             lower |= {(h, 2 * col + i) for i, x in enumerate(s) if x == "X"}
         col += len(top[0]) + GAP
-    return upper, horizon, lower
+    return upper, lower
 
 
 def lower_cell(lower, row, col):
@@ -155,22 +153,39 @@ def lower_cell(lower, row, col):
     return None  # a lone quarter, or two across a corner: left black
 
 
+def shadow_of(lower):
+    """The letters' lower part thrown one column right and half a row down: the side the
+    light does not reach."""
+    return {(h + 1, x + 2) for h, x in lower} | {(h, x + 2) for h, x in lower}
+
+
+def shadow_cell(shadow, lower, row, col):
+    """A cell clear of the letters that the shadow covers at least half of. Blocks on these
+    rows are white, so a shadow is a whole cell of the darkest shade, light grey."""
+    h, x = 2 * (row - 8), 2 * col
+    quarters = [(hh, xx) for hh in (h, h + 1) for xx in (x, x + 1)]
+    if any(q in lower for q in quarters):
+        return False
+    return sum(q in shadow for q in quarters) >= 2
+
+
 def draw_name(canvas):
-    upper, horizon, lower = letter_cells()
+    upper, lower = letter_cells()
     for row, col in upper:
-        level = 1 if row == 4 else 0
-        if (row, col + 1) not in upper:
-            level += 1
+        # the brightest shade for the faces, a step darker on each stroke's right edge
+        level = 0 if (row, col + 1) in upper else 1
         canvas.put(row, col, UPPER_RAMP[level], 0x38)
-    first, last = min(horizon), max(horizon)
+    # The horizon runs unbroken from edge to edge: the line the whole word stands on.
     for col in range(1, 81):
-        if col in horizon or col < first or col > last:
-            canvas.put(7, col, UPPER, 0x03)
+        canvas.put(7, col, UPPER, 0x03)
+    shadow = shadow_of(lower)
     for row in range(8, 12):
         for col in range(1, 81):
             cell = lower_cell(lower, row, col)
             if cell:
                 canvas.put(row, col, *cell)
+            elif shadow_cell(shadow, lower, row, col):
+                canvas.put(row, col, LIGHT, 0x7F)
 
 
 def centred(canvas, row, items):

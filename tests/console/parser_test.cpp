@@ -13,10 +13,16 @@ struct Recorder final : console::TokenListener {
   void on_token(const console::Token& t) override {
     static const char* const kNames[] = {"char", "ctrl", "csi", "esc", "abandoned", "unfinished", "end-mark"};
     out += kNames[static_cast<int>(t.kind)];
-    out += "@" + std::to_string(t.offset);
+    out += '@';
+    out += std::to_string(t.offset);
     if (t.kind == console::TokenKind::csi) {
-      out += " " + std::string(1, static_cast<char>(t.byte)) + "(";
-      for (int i = 0; i < t.parameters->count; ++i) out += (i ? "," : "") + std::to_string(t.parameters->values[i]);
+      out += ' ';
+      out += static_cast<char>(t.byte);
+      out += '(';
+      for (int i = 0; i < t.parameters->count; ++i) {
+        if (i) out += ',';
+        out += std::to_string(t.parameters->values[i]);
+      }
       out += ")";
       if (t.parameters->bad_byte) out += " bad";
     }

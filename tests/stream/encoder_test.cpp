@@ -174,8 +174,10 @@ TEST(Encoder, SgrTransitions) {
 
 std::string sgr_bytes(const std::vector<int>& params) {
   std::string bytes = "\x1b[";
-  for (std::size_t i = 0; i < params.size(); ++i)
-    bytes += (i ? ";" : "") + std::to_string(params[i]);
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (i) bytes += ';';
+    bytes += std::to_string(params[i]);
+  }
   return bytes + "m";
 }
 

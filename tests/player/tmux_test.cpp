@@ -349,6 +349,21 @@ TEST_F(PlayerInTmux, CtrlZSuspendsAndFgResumes) {
   EXPECT_TRUE(wait_for("1", "#{cursor_flag}"));
 }
 
+// What a pane was sent holds only sequences the player forms: no OSC, DCS, bell, reset or
+// report request, no changed title and no written paste buffer.
+void expect_nothing_hostile_reached(const Pane& pane, const std::string& title_before) {
+  const std::string sent = pane.sent();
+  ASSERT_FALSE(sent.empty());
+  TerminalModel term;
+  term.feed(sent);
+  EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
+  for (const std::string needle : {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c", "\x1b[6n"}) {
+    EXPECT_EQ(sent.find(needle), std::string::npos);
+  }
+  EXPECT_EQ(pane.tmux("display -p -t t '#{pane_title}'"), title_before);
+  EXPECT_EQ(pane.tmux("show-buffer 2>/dev/null"), "");
+}
+
 TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
   const std::string hostile =
       "\x1b[2J\x1b]0;owned title\x07\x1b]52;c;ZWNobyBvd25lZA==\x07\x1bP+q544e\x1b\\\x1b[0;68;\"rm -rf ~\";13p"
@@ -359,16 +374,7 @@ TEST_F(PlayerInTmux, HostileOutputNeverReachesTheTerminal) {
   const std::string title_before = pane.tmux("display -p -t t '#{pane_title}'");
   ASSERT_EQ(pane.wait_exit(), 0);
 
-  const std::string sent = pane.sent();
-  ASSERT_FALSE(sent.empty());
-  TerminalModel term;
-  term.feed(sent);
-  EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
-  for (const std::string needle : {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c"}) {
-    EXPECT_EQ(sent.find(needle), std::string::npos);
-  }
-  EXPECT_EQ(pane.tmux("display -p -t t '#{pane_title}'"), title_before);
-  EXPECT_EQ(pane.tmux("show-buffer 2>/dev/null"), "");
+  expect_nothing_hostile_reached(pane, title_before);
 }
 
 // An art file for a pane, written whole under a name of this process's own.
@@ -402,16 +408,7 @@ TEST_F(PlayerInTmux, HostileArtNeverReachesTheTerminal) {
   Pane pane(80, 26, play_command(art, "--cps 2000"));
   const std::string title_before = pane.tmux("display -p -t t '#{pane_title}'");
   ASSERT_EQ(pane.wait_exit(), 0);
-  const std::string sent = pane.sent();
-  ASSERT_FALSE(sent.empty());
-  TerminalModel term;
-  term.feed(sent);
-  EXPECT_TRUE(term.foreign.empty()) << term.foreign.front();
-  for (const std::string needle : {"\x1b]", "\x1bP", "\x1b\\", "\x07", "\x1b" "c", "\x1b[6n"}) {
-    EXPECT_EQ(sent.find(needle), std::string::npos);
-  }
-  EXPECT_EQ(pane.tmux("display -p -t t '#{pane_title}'"), title_before);
-  EXPECT_EQ(pane.tmux("show-buffer 2>/dev/null"), "");
+  expect_nothing_hostile_reached(pane, title_before);
   EXPECT_NE(pane.tmux("capture-pane -p -t t").find("sauce title"), std::string::npos);  // the caption, as glyphs
   fs::remove(art);
 }

@@ -122,10 +122,10 @@ TEST(Encoder, MoveForms) {
   EXPECT_EQ(step(e, stream::cell_write(10, 11, 'b', 0x07)), "b");
 }
 
-// The worked example of docs/stream-format.md, byte for byte: the move forms, the reset form,
+// The example of docs/stream-format.md, byte for byte: the move forms, the reset form,
 // the wrap after column 80, and a line break that fills its line to 66 bytes with the
 // background reset and to 69 with its ESC[A, followed by the restoring SGR.
-TEST(Encoder, StreamFormatWorkedExample) {
+TEST(Encoder, StreamFormatExample) {
   struct Row {
     Operation op;
     std::string bytes;

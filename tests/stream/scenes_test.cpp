@@ -300,7 +300,7 @@ TEST(EncodedScenes, HoldWritesSixInvisiblePassesOverRowTwelve) {
   EXPECT_EQ(touches.back().pos, (Position{12, 80}));
 }
 
-TEST(EncodedScenes, OpeningBytesFollowTheWorkedExample) {
+TEST(EncodedScenes, OpeningBytesAndFirstCellWrites) {
   const auto phases = stream::scene_phases(small_logo(), small_board(), 1);
   const stream::FormedStream formed = stream::encode_phases(phases);
   const std::string e = kEsc;

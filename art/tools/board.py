@@ -1,150 +1,173 @@
-"""The Cinder BBS board screen: "CINDER" in chrome letters eight rows high, cyan above a
-horizon and white below it, then the board's facts, its motto and the producer line.
+"""The Cinder BBS board screen: "CINDER" in heavy split letters eight rows high, cyan above
+the cut and white below it, then the board's facts, its motto and the producer line.
 
-The letters' upper part (rows 4-6) is drawn in whole cells of the B0h-B1h shades in dark grey
-on cyan: solid faces in the brightest shade that reflect a sky. Row 7 is the horizon: a cyan
-upper half block from edge to edge, unbroken under and between the letters; its lower half is
-the black line the chrome is cut by. The lower part (rows 8-11) is drawn in half rows and half
-columns: white blocks and half blocks, greying at the foot to white-on-light-grey shades, with
-a light grey shade thrown one column right of each stroke. In both parts the light falls from
-the left, so the right-hand cell of every stroke is a step darker.
+The rows fix the two halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
+(38h), so the upper half is drawn cell by cell: faces in B0h, the most cyan the shades show,
+each stroke's right-hand cell a step darker in B1h, and B1h too where a letter's edge cuts a
+cell in half (its rounded corners, the N's diagonal). Row 7 is the cut: a cyan upper half
+block (03h) under every stroke that crosses it, whose lower half is the thin black line
+between the halves. Rows 8-11 are drawn in half rows and half columns: white blocks and half
+blocks for the faces and their edges, white on light grey where the light turns away: B2h on
+a stroke's right-hand cell and on its foot, B1h at its far corner. The light falls from the
+top left in both halves, and the letters fill the width from column 1 to column 80.
 """
 
 from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, DOT, RULE
 
-# Each letter: its upper part as three lines of cells (rows 4-6) and its lower part as eight lines of half rows (rows 8-11, top half
-# first) with two characters a column, so a stroke can end half way across a cell. X is the
-# letter, . is black. Stems are three columns wide; bars one row high above the horizon and
-# one and a half below it, so both halves carry each letter's shape: the C's terminals, the
-# I's serifs, the N's diagonal, the D's two rounded corners, the E's middle bar on the horizon,
-# the R's bowl closed above the horizon and its leg leaving the bowl's foot; the C's
-# lower terminal curling up on its open right side, unlike the D's bevelled right side.
+# Each letter: its upper half as four lines of cells (rows 4, 5, 6, and the upper half of row
+# 7), then its lower half as eight lines of half rows (rows 8-11, upper half first) with two
+# characters a column. X is the letter, + a cell its edge cuts in half, . nothing. Stems are
+# four columns wide and bars one row high. What tells the letters apart stays clear of the
+# cut: the C's terminals hook down on row 5 and up on rows 9-10, leaving its right side open
+# across the cut; the D's right side runs unbroken; the I has slab serifs; the N's diagonal
+# crosses the cut between the stems; the E's middle arm stands half a row below the cut; the
+# R's bowl closes on row 6, above the cut, and its leg leaves the bowl's foot well clear of
+# the stem, so that it cannot read as a K.
 LETTERS = {
     "C": ([
-        ".XXXXXXXXX",
-        "XXX....XXX",
-        "XXX.......",
+        ".+XXXXXXXXX.",
+        "+XXX....XXXX",
+        "XXXX........",
+        "XXXX........",
     ], [
-        "XXXXXX..............",
-        "XXXXXX..............",
-        "XXXXXX..........XXX.",
-        "XXXXXX.........XXXXX",
-        "XXXXXX........XXXXXX",
-        ".XXXXXXXXXXXXXXXXXXX",
-        "..XXXXXXXXXXXXXXXXX.",
-        "....XXXXXXXXXXXXXX..",
+        "XXXXXXXX................",
+        "XXXXXXXX................",
+        "XXXXXXXX................",
+        "XXXXXXXX........XXXXXXX.",
+        "XXXXXXXX........XXXXXXXX",
+        ".XXXXXXX........XXXXXXX.",
+        "..XXXXXXXXXXXXXXXXXXXX..",
+        "....XXXXXXXXXXXXXXXX....",
     ]),
     "I": ([
         "XXXXXXX",
-        "..XXX..",
+        ".+XXX+.",
+        ".+XXX+.",
         "..XXX..",
     ], [
-        "....XXXXXX....",
-        "....XXXXXX....",
-        "....XXXXXX....",
-        "....XXXXXX....",
-        "....XXXXXX....",
-        "....XXXXXX....",
+        "...XXXXXXXX...",
+        "...XXXXXXXX...",
+        "...XXXXXXXX...",
+        "...XXXXXXXX...",
+        "...XXXXXXXX...",
+        "...XXXXXXXX...",
         "XXXXXXXXXXXXXX",
         "XXXXXXXXXXXXXX",
     ]),
     "N": ([
-        "XXXX......XXX",
-        "XXXXX.....XXX",
-        "XXXXXX....XXX",
+        "XXXXXX.....XXXX",
+        "XXXX.XX....XXXX",
+        "XXXX..XX...XXXX",
+        "XXXX...XX..XXXX",
     ], [
-        "XXXXXX...XXXXXX.....XXXXXX",
-        "XXXXXX....XXXXXX....XXXXXX",
-        "XXXXXX.....XXXXXX...XXXXXX",
-        "XXXXXX......XXXXXX..XXXXXX",
-        "XXXXXX.......XXXXXX.XXXXXX",
-        "XXXXXX........XXXXXXXXXXXX",
-        "XXXXXX.........XXXXXXXXXXX",
-        "XXXXXX..........XXXXXXXXXX",
+        "XXXXXXXX.......XXXX...XXXXXXXX",
+        "XXXXXXXX.......XXXX...XXXXXXXX",
+        "XXXXXXXX........XXXX..XXXXXXXX",
+        "XXXXXXXX........XXXX..XXXXXXXX",
+        "XXXXXXXX.........XXXX.XXXXXXXX",
+        "XXXXXXXX.........XXXX.XXXXXXXX",
+        "XXXXXXXX..........XXXXXXXXXXXX",
+        "XXXXXXXX..........XXXXXXXXXXXX",
     ]),
     "D": ([
-        "XXXXXXXXXX..",
-        "XXX....XXXX.",
-        "XXX......XXX",
+        "XXXXXXXXXX+.",
+        "XXXX....XXX+",
+        "XXXX....XXXX",
+        "XXXX....XXXX",
     ], [
-        "XXXXXX............XXXXXX",
-        "XXXXXX............XXXXXX",
-        "XXXXXX............XXXXXX",
-        "XXXXXX...........XXXXXX.",
-        "XXXXXX..........XXXXXX..",
-        "XXXXXXXXXXXXXXXXXXXXX...",
+        "XXXXXXXX........XXXXXXXX",
+        "XXXXXXXX........XXXXXXXX",
+        "XXXXXXXX........XXXXXXXX",
+        "XXXXXXXX........XXXXXXXX",
+        "XXXXXXXX........XXXXXXX.",
+        "XXXXXXXX.......XXXXXXXX.",
+        "XXXXXXXXXXXXXXXXXXXXXX..",
         "XXXXXXXXXXXXXXXXXXXX....",
-        "XXXXXXXXXXXXXXXXXX......",
     ]),
     "E": ([
-        "XXXXXXXXXX",
-        "XXX.......",
-        "XXX.......",
+        "XXXXXXXXXXX",
+        "XXXX.......",
+        "XXXX.......",
+        "XXXX.......",
     ], [
-        "XXXXXXXXXXXXXXXX....",
-        "XXXXXXXXXXXXXXXX....",
-        "XXXXXX..............",
-        "XXXXXX..............",
-        "XXXXXX..............",
-        "XXXXXX..............",
-        "XXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXX..............",
+        "XXXXXXXXXXXXXXXX......",
+        "XXXXXXXXXXXXXXXX......",
+        "XXXXXXXX..............",
+        "XXXXXXXX..............",
+        "XXXXXXXX..............",
+        "XXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXX",
     ]),
     "R": ([
-        "XXXXXXXXXX..",
-        "XXX.....XXX.",
-        "XXXXXXXXXX..",
+        "XXXXXXXXXXX+.",
+        "XXXX.....XXX+",
+        "XXXXXXXXXXX+.",
+        "XXXX...XXXX..",
     ], [
-        "XXXXXX.......XXXXXX.....",
-        "XXXXXX........XXXXXX....",
-        "XXXXXX.........XXXXXX...",
-        "XXXXXX..........XXXXXX..",
-        "XXXXXX...........XXXXXX.",
-        "XXXXXX............XXXXXX",
-        "XXXXXX............XXXXXX",
-        "XXXXXX............XXXXXX",
+        "XXXXXXXX.......XXXXXXXX...",
+        "XXXXXXXX.......XXXXXXXX...",
+        "XXXXXXXX........XXXXXXXX..",
+        "XXXXXXXX........XXXXXXXX..",
+        "XXXXXXXX.........XXXXXXXX.",
+        "XXXXXXXX.........XXXXXXXX.",
+        "XXXXXXXX..........XXXXXXXX",
+        "XXXXXXXX..........XXXXXXXX",
     ]),
 }
 WORD = "CINDER"
-GAP = 2  # columns between letters
-
-# The shades by darkness, lightest first: in dark grey on cyan (38h) B0h shows the most cyan;
-# in white on light grey (7Fh) a white block is the brightest and B0h the most grey.
-UPPER_RAMP = [LIGHT, MEDIUM, DARK]
-LOWER_RAMP = [(FULL, 0x0F), (DARK, 0x7F), (MEDIUM, 0x7F), (LIGHT, 0x7F)]
+GAPS = [2, 2, 2, 2, 2]  # columns between letters
 
 
-def letter_cells():
-    """The letters' pixels: upper {(row, col)} in rows 4-6, lower {(half row 0-7, half
-    column)} in rows 8-11 (half column 2c is the left of column c), the word centred."""
-    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1)
+def letter_pixels():
+    """The letters: upper {(row, col): mark} for rows 4-7, lower {(half row 0-7, half column)}
+    for rows 8-11 (half column 2c is the left of column c), the word centred."""
+    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + sum(GAPS)
     col = 1 + (80 - width) // 2
-    upper, lower = set(), set()
-    for ch in WORD:
+    upper, lower = {}, set()
+    for ch, gap in zip(WORD, GAPS + [0]):
         top, bottom = LETTERS[ch]
-        assert all(len(s) == len(top[0]) for s in top)
-        assert all(len(s) == 2 * len(top[0]) for s in bottom)
+        assert len(top) == 4 and len(bottom) == 8, ch
+        assert all(len(s) == len(top[0]) for s in top), ch
+        assert all(len(s) == 2 * len(top[0]) for s in bottom), ch
         for r, s in enumerate(top):
-            upper |= {(4 + r, col + i) for i, x in enumerate(s) if x == "X"}
+            upper.update({(4 + r, col + i): x for i, x in enumerate(s) if x != "."})
         for h, s in enumerate(bottom):
             lower |= {(h, 2 * col + i) for i, x in enumerate(s) if x == "X"}
-        col += len(top[0]) + GAP
+        col += len(top[0]) + gap
     return upper, lower
+
+
+def upper_cell(upper, row, col):
+    """The glyph and attribute of one cell of rows 4-7."""
+    if row == 7:
+        return UPPER, 0x03
+    if upper[(row, col)] == "+":
+        return MEDIUM, 0x38  # a cell the letter's edge cuts in half
+    # the face in the most cyan shade; a stroke's right-hand cell a step darker
+    return (LIGHT if (row, col + 1) in upper else MEDIUM), 0x38
 
 
 def lower_cell(lower, row, col):
     """The glyph and attribute of one cell of rows 8-11, from its four quarters, or None."""
     h, x = 2 * (row - 8), 2 * col
-    tl, tr, bl, br = ((h, x) in lower, (h, x + 1) in lower, (h + 1, x) in lower,
-                      (h + 1, x + 1) in lower)
+    quarters = [(hh, xx) for hh in (h, h + 1) for xx in (x, x + 1)]
+    tl, tr, bl, br = (q in lower for q in quarters)
     count = tl + tr + bl + br
-    if count >= 3:
-        # a face cell: white, greying at the foot, a step darker where the stroke ends on its right
-        level = (0, 0, 0, 1)[row - 8]
-        right = 2 * col + 2
-        if not all((hh, xx) in lower for hh in (h, h + 1) for xx in (right, right + 1)):
-            level += 1
-        return LOWER_RAMP[level]
+    if count == 4:
+        def full(r, c):
+            return all((hh, 2 * c + d) in lower for hh in (2 * (r - 8), 2 * (r - 8) + 1)
+                       for d in (0, 1))
+        # a stroke's right-hand cell and its foot turn from the light
+        right = full(row, col - 1) and not full(row, col + 1)
+        below = row == 11 or (full(row - 1, col) and not full(row + 1, col))
+        if right and below:
+            return MEDIUM, 0x7F
+        if right or below:
+            return DARK, 0x7F
+        return FULL, 0x0F
+    if count == 3:
+        return DARK, 0x7F  # an edge that cuts a corner off the cell, softened
     if count == 2:
         for glyph, on in ((UPPER, tl and tr), (LOWER, bl and br), (LEFT, tl and bl),
                           (RIGHT, tr and br)):
@@ -153,39 +176,15 @@ def lower_cell(lower, row, col):
     return None  # a lone quarter, or two across a corner: left black
 
 
-def shadow_of(lower):
-    """The letters' lower part thrown one column right and half a row down: the side the
-    light does not reach."""
-    return {(h + 1, x + 2) for h, x in lower} | {(h, x + 2) for h, x in lower}
-
-
-def shadow_cell(shadow, lower, row, col):
-    """A cell clear of the letters that the shadow covers at least half of. Blocks on these
-    rows are white, so a shadow is a whole cell of the darkest shade, light grey."""
-    h, x = 2 * (row - 8), 2 * col
-    quarters = [(hh, xx) for hh in (h, h + 1) for xx in (x, x + 1)]
-    if any(q in lower for q in quarters):
-        return False
-    return sum(q in shadow for q in quarters) >= 2
-
-
 def draw_name(canvas):
-    upper, lower = letter_cells()
-    for row, col in upper:
-        # the brightest shade for the faces, a step darker on each stroke's right edge
-        level = 0 if (row, col + 1) in upper else 1
-        canvas.put(row, col, UPPER_RAMP[level], 0x38)
-    # The horizon runs unbroken from edge to edge: the line the whole word stands on.
-    for col in range(1, 81):
-        canvas.put(7, col, UPPER, 0x03)
-    shadow = shadow_of(lower)
+    upper, lower = letter_pixels()
+    for (row, col) in upper:
+        canvas.put(row, col, *upper_cell(upper, row, col))
     for row in range(8, 12):
         for col in range(1, 81):
             cell = lower_cell(lower, row, col)
             if cell:
                 canvas.put(row, col, *cell)
-            elif shadow_cell(shadow, lower, row, col):
-                canvas.put(row, col, LIGHT, 0x7F)
 
 
 def centred(canvas, row, items):

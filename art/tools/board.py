@@ -35,9 +35,9 @@ LETTERS = {
         "XXXXXXXX................",
         "XXXXXXXX........XXXXXXX.",
         "XXXXXXXX........XXXXXXXX",
-        ".XXXXXXX........XXXXXXX.",
-        "..XXXXXXXXXXXXXXXXXXXX..",
-        "....XXXXXXXXXXXXXXXX....",
+        "XXXXXXXX........XXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXX",
     ]),
     "I": ([
         "XXXXXXX",
@@ -82,7 +82,7 @@ LETTERS = {
         "XXXXXXXX........XXXXXXX.",
         "XXXXXXXX.......XXXXXXXX.",
         "XXXXXXXXXXXXXXXXXXXXXX..",
-        "XXXXXXXXXXXXXXXXXXXX....",
+        "XXXXXXXXXXXXXXXXXXXXXX..",
     ]),
     "E": ([
         "XXXXXXXXXXX",
@@ -103,16 +103,16 @@ LETTERS = {
         "XXXXXXXXXXX+.",
         "XXXX.....XXX+",
         "XXXXXXXXXXX+.",
-        "XXXX...XXXX..",
+        "XXXX..XXX....",
     ], [
-        "XXXXXXXX.......XXXXXXXX...",
-        "XXXXXXXX.......XXXXXXXX...",
-        "XXXXXXXX........XXXXXXXX..",
-        "XXXXXXXX........XXXXXXXX..",
-        "XXXXXXXX.........XXXXXXXX.",
-        "XXXXXXXX.........XXXXXXXX.",
-        "XXXXXXXX..........XXXXXXXX",
-        "XXXXXXXX..........XXXXXXXX",
+        "XXXXXXXX.....XXXXXXX......",
+        "XXXXXXXX......XXXXXXX.....",
+        "XXXXXXXX.......XXXXXXX....",
+        "XXXXXXXX.......XXXXXXX....",
+        "XXXXXXXX........XXXXXXX...",
+        "XXXXXXXX.........XXXXXXX..",
+        "XXXXXXXX..........XXXXXXX.",
+        "XXXXXXXX...........XXXXXXX",
     ]),
 }
 WORD = "CINDER"
@@ -145,7 +145,7 @@ def upper_cell(upper, row, col):
     if upper[(row, col)] == "+":
         return MEDIUM, 0x38  # a cell the letter's edge cuts in half
     # the face in the most cyan shade; a stroke's right-hand cell a step darker
-    return (LIGHT if (row, col + 1) in upper else MEDIUM), 0x38
+    return (LIGHT if (row, col + 1) in upper else DARK), 0x38
 
 
 def lower_cell(lower, row, col):
@@ -155,12 +155,12 @@ def lower_cell(lower, row, col):
     tl, tr, bl, br = (q in lower for q in quarters)
     count = tl + tr + bl + br
     if count == 4:
-        def full(r, c):
-            return all((hh, 2 * c + d) in lower for hh in (2 * (r - 8), 2 * (r - 8) + 1)
-                       for d in (0, 1))
+        def empty(r, c):
+            return not any((hh, 2 * c + d) in lower for hh in (2 * (r - 8), 2 * (r - 8) + 1)
+                           for d in (0, 1))
         # a stroke's right-hand cell and its foot turn from the light
-        right = full(row, col - 1) and not full(row, col + 1)
-        below = row == 11 or (full(row - 1, col) and not full(row + 1, col))
+        right = empty(row, col + 1) and not empty(row, col - 1)
+        below = row == 11 or empty(row + 1, col)
         if right and below:
             return MEDIUM, 0x7F
         if right or below:

@@ -223,9 +223,9 @@ def draw():
         canvas.put(row, col, FULL, 0x00)
 
     # A glint over the n's shoulder: a white point in a faint haze of light grey.
-    canvas.put(9, 50, LIGHT, 0x07)
-    canvas.put(9, 51, LOWER, 0x0F)
-    canvas.put(10, 51, UPPER, 0x18)
+    canvas.put(9, 49, LIGHT, 0x07)
+    canvas.put(9, 50, FULL, 0x0F)
+    canvas.put(9, 51, LIGHT, 0x07)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

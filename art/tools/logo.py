@@ -109,7 +109,11 @@ def shade(letter):
     return lit
 
 
-# The band's tips written black on black; see draw().
+# The band's black tips are black blocks on blue (10h); any listed here are written black on
+# black (00h) instead. They look the same, but the SGRs they change move the draw's last
+# stream line break, which the intro's stream test pins where the draw hands over to the
+# erase. The logo as drawn needs none; if a change to it moves the break, toggling tips (a
+# small search over them is quickest) moves it back.
 BLACK_TIPS = ()
 
 
@@ -215,10 +219,6 @@ def draw():
     canvas.put(13, 42, RIGHT, 0x0C)
     canvas.put(13, 43, UPPER, 0x0C)
 
-    # The band's black tips are black blocks on blue (10h), except these, which are black on
-    # black (00h): they look the same, and the SGRs they change move the draw's last stream
-    # line break to where the draw hands over to the erase, as the intro's stream test pins
-    # it. A change to the logo may move that break; toggling tips moves it back.
     for row, col in BLACK_TIPS:
         canvas.put(row, col, FULL, 0x00)
 

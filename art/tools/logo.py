@@ -6,7 +6,7 @@ and the signature below.
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
 
-from ansi_canvas import Canvas, FULL, UPPER, RIGHT, LIGHT, MEDIUM, DARK, DOT
+from ansi_canvas import Canvas, FULL, LOWER, UPPER, RIGHT, LIGHT, MEDIUM, DARK, DOT
 import cells
 
 TOP_ROW = 9
@@ -15,99 +15,120 @@ BAND_COLS = (2, 79)
 CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stands left of it
 
 
-# The letters, one character a column and one line a half row, from the top of row 9. The
-# light falls from the top left: white caps and lit left edges, light grey faces that dither
-# darker towards the feet, the right-hand column of each stroke a step darker, dark grey feet.
-#   W white  L light grey  a B0h  b B1h  c B2h  D dark grey   . nothing
+# The letters as pixel maps, one character a quarter (half a column) and one line a half
+# row, from the top of row 9: X is a letter pixel that the light shades, a level letter
+# (W white, L light grey, a B0h, b B1h, c B2h, D dark grey) a pixel shaded by hand, '.'
+# nothing. Each shape keeps to what a cell can show (one split, across or down), so its
+# curves and diagonals are half-block steps the chooser draws exactly.
 LETTERS = [
-    (35, [  # i: a short stem and its dot
-        "..", "WW", "Wa", "..", "..", "WW", "Wa", "La", "ab", "ab", "bc", "bc", "DD",
+    (70, [  # i: a square dot, black under it, and a short stem
+        "WWWW", "WWLL", "", "", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX",
+        "XXXX", "XXXX",
     ]),
-    (38, [  # l: a tall stem whose foot curls out to the right
-        "WW....",
-        "Wa....",
-        "Wa....",
-        "La....",
-        "La....",
-        "La....",
-        "La....",
-        "ab....",
-        "baa...",
-        "baaL..",
-        "baaaL.",
-        "bbaab.",
-        "DDDDD.",
+    (76, [  # l: a tall stem that bends into a short tail, rounded under and upturned at its tip
+        "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX",
+        "bbaaaa",
+        "bbaaaaLL",
+        "bbaaaaaaLL",
+        "bbbbaaaabb",
+        "..XXXXXX",
     ]),
-    (45, [  # n: a stem, a round shoulder, a second stem
-        "", "", "", "", "",
-        "WWWWW.",
-        "Waaaab",
-        "La..ab",
-        "ab..ab",
-        "ab..ab",
-        "bc..bc",
-        "bc..bc",
-        "DD..DD",
+    (90, [  # n: a stem, a shoulder that rounds in half blocks into the second stem
+        "", "", "", "",
+        "XXXXXXXX",
+        "XXXXXXXXXX",
+        "XXXXXXXXXX",
+        "XXXX..XXXXXX",
+        "XXXX....XXXX",
+        "XXXX....XXXX",
+        "XXXX....XXXX",
+        "XXXX....XXXX",
+        "XXXX....XXXX",
     ]),
 ]
 LEVEL = {"W": 0, "L": 1, "a": 2, "b": 3, "c": 4, "D": 5}
 
-# The K in quarters (half columns), so its arm and leg are straight diagonals: a stem two
-# columns wide; an arm five quarters wide climbing a column every half row to the top right;
-# a leg four or five quarters wide that leaves the arm's foot and falls a quarter column
-# every half row or two, steeper than the arm, as a pen would draw it. Spans are the first
-# and last quarter from the K's left edge, column 23, by half row.
-K_COL = 23
+# The K by rule, in quarters from its left edge, column 23, by half row: a stem two columns
+# wide; an arm four columns wide across climbing a column every half row to the top right;
+# a leg that leaves the arm's underside as steep as the arm, then falls steeper to the foot
+# so it lands clear of the i. Arm and leg come out equally thick, the black V between them
+# opening to the right.
+K_LEFT = 46
 K_STEM = (0, 3)
-K_ARM = {p: (15 - 2 * p, 19 - 2 * p) for p in range(7)}
-K_LEG = {5: (11, 14), 6: (12, 15), 7: (12, 16), 8: (13, 17), 9: (13, 17), 10: (14, 18),
-         11: (15, 19), 12: (15, 19)}
-# Light by half row, as in the other letters: a white cap, light grey faces darkening to the
-# feet, and the right-hand edge of every stroke a step darker than its face.
-FACE = [0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 3, 3, 5]
-EDGE = [0, 2, 2, 2, 2, 2, 2, 2, 3, 3, 4, 4, 5]
+K_ARM = {p: (14 - 2 * p, 21 - 2 * p) for p in range(8)}
+K_LEG = {5: (4, 11), 6: (6, 13), 7: (8, 15), 8: (10, 17), 9: (12, 18), 10: (13, 19),
+         11: (14, 20), 12: (15, 21)}
+# The light by half row: white caps, light grey faces that darken towards the feet.
+FACE = [0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4]
 
 
-# A glint over the n's shoulder: a plus three pixels across, lit like the letters, so its
-# upper arm and centre are white and its side and lower arms light grey. By quarters.
-GLINT = {(100, 0): 0x0F, (101, 0): 0x0F, (100, 1): 0x0F, (101, 1): 0x0F,
-         (98, 1): 0x07, (99, 1): 0x07, (102, 1): 0x07, (103, 1): 0x07,
-         (100, 2): 0x07, (101, 2): 0x07}
-
-
-def k_pixels():
-    """{(quarter column, half row): light level} of the K."""
-    out = {}
+def shapes():
+    """Every letter as {(quarter column, half row): level or None for the light to choose}."""
+    k = {}
     for p in range(13):
-        spans = [K_STEM] + [d[p] for d in (K_ARM, K_LEG) if p in d]
-        xs = sorted({x for first, last in spans for x in range(first, last + 1)})
-        for x in xs:
-            # the last two quarters of each stroke's run are its shaded right edge; only the
-            # stem and the arm's top wear the white cap
-            edge = x + 1 not in xs or x + 2 not in xs
-            level = EDGE[p] if edge else FACE[p]
-            if x > K_STEM[1] and p > 0:
-                level = max(level, 1)
-            out[(2 * K_COL + x, p)] = level
+        for first, last in [K_STEM] + [d[p] for d in (K_ARM, K_LEG) if p in d]:
+            for x in range(first, last + 1):
+                k[(K_LEFT + x, p)] = None
+    out = [k]
+    for left, lines in LETTERS:
+        letter = {}
+        for p, line in enumerate(lines):
+            for i, ch in enumerate(line):
+                if ch != ".":
+                    letter[(left + i, p)] = None if ch == "X" else LEVEL[ch]
+        out.append(letter)
     return out
+
+
+def flat_top(letter, x, p):
+    """Whether (x, p) is a letter's pixel with nothing above it or beside that."""
+    return (x, p) in letter and all((x + dx, p - 1) not in letter for dx in (-2, 0, 2))
+
+
+def shade(letter):
+    """The light from the top left. Flat tops are white caps; left edges and the upper faces
+    of diagonals catch the light a step brighter; right edges and the undersides of diagonals
+    fall a step darker; the feet are dark grey."""
+    lit = {}
+    for (x, p), level in letter.items():
+        if level is None:
+            def empty(dx, dp):
+                return (x + dx, p + dp) not in letter
+            level = FACE[p]
+            if flat_top(letter, x, p) or flat_top(letter, x, p - 1):
+                level = 0  # the cap: a flat top and the half row under it
+            elif (empty(-1, 0) or empty(-2, 0)) and not empty(0, -1) and p < 5:
+                level = max(0, level - 1)  # the lit edge, down to where the band turns red
+            elif empty(0, -1):
+                level = max(1, level - 1)
+            if empty(1, 0) or empty(2, 0) or (empty(0, 1) and p < 12):
+                level = min(5, level + 2)
+            if p == 12:
+                level = 5
+        lit[(x, p)] = level
+    return lit
+
+
+# The band's black tips are black blocks on blue (10h); any listed here are written black on
+# black (00h) instead. They look the same, but the SGRs they change move the draw's last
+# stream line break, which the intro's stream test pins where the draw hands over to the
+# erase. The logo as drawn needs none; if a change to it moves the break, toggling tips (a
+# small search over them is quickest) moves it back.
+BLACK_TIPS = ()
 
 
 def k_notch():
     """The narrow V between the K's stem and its arm: black, like the outline, so no speck of
     the band shows through it."""
-    return {(2 * K_COL + x, p) for p, (first, _) in K_ARM.items()
+    return {(K_LEFT + x, p) for p, (first, _) in K_ARM.items()
             for x in range(K_STEM[1] + 1, first)}
 
 
 def letter_pixels():
     """{(quarter column, half row): light level} of the letters."""
-    out = k_pixels()
-    for first_col, lines in LETTERS:
-        for p, line in enumerate(lines):
-            for i, ch in enumerate(line):
-                if ch != ".":
-                    col = first_col + i
-                    out[(2 * col, p)] = out[(2 * col + 1, p)] = LEVEL[ch]
+    out = {}
+    for letter in shapes():
+        out.update(shade(letter))
     return out
 
 
@@ -125,10 +146,8 @@ def shadow_of(lit, ring):
     """Every letter's shadow: on its right, beyond a half column of outline, a half column of
     dark grey over the band's red and lower blue rows (half rows 6-11), where the gap to the
     next letter leaves room for both; never inside a letter's own counter."""
-    letters = [set(k_pixels())] + [{q for q in lit if first <= q[0] // 2 < first + len(lines[-1])}
-                                   for first, lines in LETTERS]
     shadow = set()
-    for letter in letters:
+    for letter in shapes():
         for p in range(6, 12):
             xs = [hx for hx, pp in letter if pp == p]
             if xs and (max(xs) + 2, p) in ring and (max(xs) + 3, p) not in lit:
@@ -173,8 +192,6 @@ def draw():
     shadow = shadow_of(lit, ring)
 
     def quarter(hx, p):
-        if (hx, p) in GLINT:
-            return GLINT[(hx, p)]
         if (hx, p) in lit:
             return ("lit", lit[(hx, p)])
         if (hx, p) in shadow:
@@ -202,12 +219,13 @@ def draw():
     canvas.put(13, 42, RIGHT, 0x0C)
     canvas.put(13, 43, UPPER, 0x0C)
 
-    # The band's black tips are black blocks on blue (10h), except these, which are black on
-    # black (00h): they look the same, and the SGRs they change move the draw's last stream
-    # line break to where the draw hands over to the erase, as the intro's stream test pins
-    # it. A change to the logo may move that break; toggling tips moves it back.
-    for row, col in ((15, 2), (15, 5), (11, 3), (11, 78)):
+    for row, col in BLACK_TIPS:
         canvas.put(row, col, FULL, 0x00)
+
+    # A glint over the n's shoulder: a white point in a faint haze of light grey.
+    canvas.put(9, 49, LIGHT, 0x07)
+    canvas.put(9, 50, FULL, 0x0F)
+    canvas.put(9, 51, LIGHT, 0x07)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

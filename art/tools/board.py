@@ -36,8 +36,8 @@ LETTERS = {
         "XXXXXXXX........XXXXXXX.",
         "XXXXXXXX........XXXXXXXX",
         "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXXXXXX",
+        ".XXXXXXXXXXXXXXXXXXXXXXX",
+        "...XXXXXXXXXXXXXXXXXXX..",
     ]),
     "I": ([
         "XXXXXXX",
@@ -80,9 +80,9 @@ LETTERS = {
         "XXXXXXXX........XXXXXXXX",
         "XXXXXXXX........XXXXXXXX",
         "XXXXXXXX........XXXXXXX.",
-        "XXXXXXXX.......XXXXXXXX.",
-        "XXXXXXXXXXXXXXXXXXXXXX..",
-        "XXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXXXX......XXXXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXXX...",
+        "XXXXXXXXXXXXXXXXXX......",
     ]),
     "E": ([
         "XXXXXXXXXXX",
@@ -102,16 +102,16 @@ LETTERS = {
     "R": ([
         "XXXXXXXXXXX+.",
         "XXXX.....XXX+",
-        "XXXXXXXXXXX+.",
-        "XXXX..XXX....",
+        "XXXX.....XXXX",
+        "XXXXXXXXXXXXX",
     ], [
-        "XXXXXXXX.....XXXXXXX......",
+        "XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXXXX....",
+        "XXXXXXXX..XXXXXXX.........",
+        "XXXXXXXX....XXXXXXX.......",
         "XXXXXXXX......XXXXXXX.....",
         "XXXXXXXX.......XXXXXXX....",
-        "XXXXXXXX.......XXXXXXX....",
-        "XXXXXXXX........XXXXXXX...",
         "XXXXXXXX.........XXXXXXX..",
-        "XXXXXXXX..........XXXXXXX.",
         "XXXXXXXX...........XXXXXXX",
     ]),
 }
@@ -161,11 +161,12 @@ def lower_cell(lower, row, col):
         # a stroke's right-hand cell and its foot turn from the light
         right = empty(row, col + 1) and not empty(row, col - 1)
         below = row == 11 or empty(row + 1, col)
-        if right and below:
+        if right:
+            return (LIGHT if below else MEDIUM), 0x7F
+        if below:
             return MEDIUM, 0x7F
-        if right or below:
-            return DARK, 0x7F
-        return FULL, 0x0F
+        lit = row == 8 or empty(row - 1, col) or empty(row, col - 1) or empty(row, col - 2)
+        return (FULL, 0x0F) if lit else (DARK, 0x7F)
     if count == 3:
         return DARK, 0x7F  # an edge that cuts a corner off the cell, softened
     if count == 2:

@@ -40,34 +40,34 @@ LETTERS = {
         "...XXXXXXXXXXXXXXXXXXX..",
     ]),
     "I": ([
-        "XXXXXXX",
-        ".+XXX+.",
-        ".+XXX+.",
-        "..XXX..",
+        "XXXXXX",
+        ".XXXX.",
+        ".XXXX.",
+        ".XXXX.",
     ], [
-        "...XXXXXXXX...",
-        "...XXXXXXXX...",
-        "...XXXXXXXX...",
-        "...XXXXXXXX...",
-        "...XXXXXXXX...",
-        "...XXXXXXXX...",
-        "XXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXX",
+        "..XXXXXXXX..",
+        "..XXXXXXXX..",
+        "..XXXXXXXX..",
+        "..XXXXXXXX..",
+        "..XXXXXXXX..",
+        "..XXXXXXXX..",
+        "XXXXXXXXXXXX",
+        "XXXXXXXXXXXX",
     ]),
     "N": ([
-        "XXXXXX.....XXXX",
-        "XXXX.XX....XXXX",
-        "XXXX..XX...XXXX",
-        "XXXX...XX..XXXX",
+        "XXXXXXX......XXXX",
+        "XXXX.XXX.....XXXX",
+        "XXXX..XXX....XXXX",
+        "XXXX...XXX...XXXX",
     ], [
-        "XXXXXXXX.......XXXX...XXXXXXXX",
-        "XXXXXXXX.......XXXX...XXXXXXXX",
-        "XXXXXXXX........XXXX..XXXXXXXX",
-        "XXXXXXXX........XXXX..XXXXXXXX",
-        "XXXXXXXX.........XXXX.XXXXXXXX",
-        "XXXXXXXX.........XXXX.XXXXXXXX",
-        "XXXXXXXX..........XXXXXXXXXXXX",
-        "XXXXXXXX..........XXXXXXXXXXXX",
+        "XXXXXXXX........XXXXXX....XXXXXXXX",
+        "XXXXXXXX........XXXXXX....XXXXXXXX",
+        "XXXXXXXX..........XXXXXX..XXXXXXXX",
+        "XXXXXXXX..........XXXXXX..XXXXXXXX",
+        "XXXXXXXX............XXXXXXXXXXXXXX",
+        "XXXXXXXX............XXXXXXXXXXXXXX",
+        "XXXXXXXX..............XXXXXXXXXXXX",
+        "XXXXXXXX..............XXXXXXXXXXXX",
     ]),
     "D": ([
         "XXXXXXXXXX+.",
@@ -85,19 +85,19 @@ LETTERS = {
         "XXXXXXXXXXXXXXXXXX......",
     ]),
     "E": ([
-        "XXXXXXXXXXX",
-        "XXXX.......",
-        "XXXX.......",
-        "XXXX.......",
+        "XXXXXXXXXX",
+        "XXXX......",
+        "XXXX......",
+        "XXXX......",
     ], [
-        "XXXXXXXX..............",
-        "XXXXXXXXXXXXXXXX......",
-        "XXXXXXXXXXXXXXXX......",
-        "XXXXXXXX..............",
-        "XXXXXXXX..............",
-        "XXXXXXXX..............",
-        "XXXXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXX............",
+        "XXXXXXXXXXXXXX......",
+        "XXXXXXXXXXXXXX......",
+        "XXXXXXXX............",
+        "XXXXXXXX............",
+        "XXXXXXXX............",
+        "XXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXX",
     ]),
     "R": ([
         "XXXXXXXXXXX+.",
@@ -107,12 +107,12 @@ LETTERS = {
     ], [
         "XXXXXXXXXXXXXXXXXXXXXXXX..",
         "XXXXXXXXXXXXXXXXXXXXXX....",
-        "XXXXXXXX..XXXXXXX.........",
-        "XXXXXXXX....XXXXXXX.......",
-        "XXXXXXXX......XXXXXXX.....",
-        "XXXXXXXX.......XXXXXXX....",
-        "XXXXXXXX.........XXXXXXX..",
-        "XXXXXXXX...........XXXXXXX",
+        "XXXXXXXX..XXXXXXXX........",
+        "XXXXXXXX..XXXXXXXX........",
+        "XXXXXXXX......XXXXXXXX....",
+        "XXXXXXXX......XXXXXXXX....",
+        "XXXXXXXX..........XXXXXXXX",
+        "XXXXXXXX..........XXXXXXXX",
     ]),
 }
 WORD = "CINDER"
@@ -161,12 +161,14 @@ def lower_cell(lower, row, col):
         # a stroke's right-hand cell and its foot turn from the light
         right = empty(row, col + 1) and not empty(row, col - 1)
         below = row == 11 or empty(row + 1, col)
-        if right:
-            return (LIGHT if below else MEDIUM), 0x7F
-        if below:
-            return MEDIUM, 0x7F
         lit = row == 8 or empty(row - 1, col) or empty(row, col - 1) or empty(row, col - 2)
-        return (FULL, 0x0F) if lit else (DARK, 0x7F)
+        if right:
+            return (LIGHT if row == 11 else MEDIUM), 0x7F
+        if row == 11:
+            return MEDIUM, 0x7F
+        if lit:
+            return FULL, 0x0F
+        return (MEDIUM if below else DARK), 0x7F
     if count == 3:
         return DARK, 0x7F  # an edge that cuts a corner off the cell, softened
     if count == 2:

@@ -3,13 +3,14 @@ the cut and white below it, then the board's facts, its motto and the producer l
 
 The rows fix the two halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
 (38h), so the upper half is drawn cell by cell: faces in B0h, the most cyan the shades show,
-each stroke's right-hand cell a step darker in B1h, and B1h too where a letter's edge cuts a
-cell in half (its rounded corners, the N's diagonal). Row 7 is the cut: a cyan upper half
-block (03h) under every stroke that crosses it, whose lower half is the thin black line
-between the halves. Rows 8-11 are drawn in half rows and half columns: white blocks and half
-blocks for the faces and their edges, white on light grey where the light turns away: B2h on
-a stroke's right-hand cell and on its foot, B1h at its far corner. The light falls from the
-top left in both halves, and the letters fill the width from column 1 to column 80.
+and B2h on each letter's right-hand edge and where a letter's edge cuts a cell in half (its
+rounded corners). Row 7 is the cut: a cyan upper half block (03h) under every stroke that
+crosses it, whose lower half is the thin black line between the halves. Rows 8-11 are drawn
+in half rows and half columns: white blocks and half blocks for the faces and their edges,
+white on light grey where the light turns away: B1h on each stroke's right-hand cell and on
+the feet along row 11, B0h at a foot's far corner, B2h where an edge cuts a corner off a cell.
+The light falls from the top left in both halves, and the letters fill the width from column
+1 to column 80.
 """
 
 from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, DOT, RULE
@@ -17,12 +18,12 @@ from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, 
 # Each letter: its upper half as four lines of cells (rows 4, 5, 6, and the upper half of row
 # 7), then its lower half as eight lines of half rows (rows 8-11, upper half first) with two
 # characters a column. X is the letter, + a cell its edge cuts in half, . nothing. Stems are
-# four columns wide and bars one row high. What tells the letters apart stays clear of the
-# cut: the C's terminals hook down on row 5 and up on rows 9-10, leaving its right side open
-# across the cut; the D's right side runs unbroken; the I has slab serifs; the N's diagonal
-# crosses the cut between the stems; the E's middle arm stands half a row below the cut; the
-# R's bowl closes on row 6, above the cut, and its leg leaves the bowl's foot well clear of
-# the stem, so that it cannot read as a K.
+# four columns wide, bars one row high, diagonals steps of whole cells. What tells the letters
+# apart stays clear of the cut: the C's terminals hook down on row 5 and up on rows 9-10,
+# leaving its right side open across the cut; the D's right side runs unbroken and rounds into
+# its foot; the I has slab serifs; the N's diagonal steps a column a row from stem to stem; the
+# E's middle arm stands half a row below the cut; the R's bowl closes across the cut and its
+# leg steps away from the bowl's foot, clear of the stem, so that it cannot read as a K.
 LETTERS = {
     "C": ([
         ".+XXXXXXXXX.",
@@ -55,17 +56,17 @@ LETTERS = {
         "XXXXXXXXXXXX",
     ]),
     "N": ([
-        "XXXXXXX......XXXX",
-        "XXXX.XXX.....XXXX",
-        "XXXX..XXX....XXXX",
-        "XXXX...XXX...XXXX",
+        "XXXXXX.......XXXX",
+        "XXXX.XX......XXXX",
+        "XXXX..XX.....XXXX",
+        "XXXX...XX....XXXX",
     ], [
-        "XXXXXXXX........XXXXXX....XXXXXXXX",
-        "XXXXXXXX........XXXXXX....XXXXXXXX",
-        "XXXXXXXX..........XXXXXX..XXXXXXXX",
-        "XXXXXXXX..........XXXXXX..XXXXXXXX",
-        "XXXXXXXX............XXXXXXXXXXXXXX",
-        "XXXXXXXX............XXXXXXXXXXXXXX",
+        "XXXXXXXX........XXXX......XXXXXXXX",
+        "XXXXXXXX........XXXX......XXXXXXXX",
+        "XXXXXXXX..........XXXX....XXXXXXXX",
+        "XXXXXXXX..........XXXX....XXXXXXXX",
+        "XXXXXXXX............XXXX..XXXXXXXX",
+        "XXXXXXXX............XXXX..XXXXXXXX",
         "XXXXXXXX..............XXXXXXXXXXXX",
         "XXXXXXXX..............XXXXXXXXXXXX",
     ]),
@@ -131,7 +132,9 @@ def letter_pixels():
         assert all(len(s) == len(top[0]) for s in top), ch
         assert all(len(s) == 2 * len(top[0]) for s in bottom), ch
         for r, s in enumerate(top):
-            upper.update({(4 + r, col + i): x for i, x in enumerate(s) if x != "."})
+            marks = [(i, x) for i, x in enumerate(s) if x != "."]
+            # the letter's right-hand edge on this row: "!" after its mark
+            upper.update({(4 + r, col + i): x + ("!" if i == marks[-1][0] else "") for i, x in marks})
         for h, s in enumerate(bottom):
             lower |= {(h, 2 * col + i) for i, x in enumerate(s) if x == "X"}
         col += len(top[0]) + gap
@@ -142,10 +145,12 @@ def upper_cell(upper, row, col):
     """The glyph and attribute of one cell of rows 4-7."""
     if row == 7:
         return UPPER, 0x03
-    if upper[(row, col)] == "+":
+    mark = upper[(row, col)]
+    if mark[0] == "+":
         return MEDIUM, 0x38  # a cell the letter's edge cuts in half
     # the face in the most cyan shade; a stroke's right-hand cell a step darker
-    return (LIGHT if (row, col + 1) in upper else DARK), 0x38
+    # the face in the most cyan shade; the letter's right-hand edge in the darkest
+    return (DARK if mark.endswith("!") else LIGHT), 0x38
 
 
 def lower_cell(lower, row, col):
@@ -161,14 +166,11 @@ def lower_cell(lower, row, col):
         # a stroke's right-hand cell and its foot turn from the light
         right = empty(row, col + 1) and not empty(row, col - 1)
         below = row == 11 or empty(row + 1, col)
-        lit = row == 8 or empty(row - 1, col) or empty(row, col - 1) or empty(row, col - 2)
         if right:
             return (LIGHT if row == 11 else MEDIUM), 0x7F
         if row == 11:
             return MEDIUM, 0x7F
-        if lit:
-            return FULL, 0x0F
-        return (MEDIUM if below else DARK), 0x7F
+        return FULL, 0x0F
     if count == 3:
         return DARK, 0x7F  # an edge that cuts a corner off the cell, softened
     if count == 2:

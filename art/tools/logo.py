@@ -1,7 +1,8 @@
 """The Kiln logo: "Kiln" with a tall K, a dotted i, an l with a short curled tail and an n,
-outlined in black and shadowed on the right in dark grey, standing on a black base across
-the band's last row, on a tapered blue and red band centred on the screen, light from the
-top left; a flame rising off the n's shoulder, a floor line and the signature below.
+outlined in black and (all but the K) shadowed on the right in dark grey, standing on a
+black base across the band's last row, on a tapered blue and red band centred on the
+screen, light from the top left; a flame rising off the n's shoulder, a floor line and the
+signature below.
 
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
@@ -156,9 +157,9 @@ def outline(mask):
 
 
 def shadow_of(lit, ring):
-    """Every letter's shadow: on its right, beyond a half column of outline, a half column of
-    dark grey over the band's red and lower blue rows (half rows 6-11), where the gap to the
-    next letter leaves room for both; never inside a letter's own counter."""
+    """Every letter's shadow but the K's: on its right, beyond a half column of outline, a
+    half column of dark grey over the band's red and lower blue rows (half rows 6-11), where
+    the gap to the next letter leaves room for both; never inside a letter's own counter."""
     shadow = set()
     for letter in shapes()[1:]:  # not the K, whose leg steps a column a row
         for p in range(6, 12):

@@ -1,7 +1,8 @@
 """The Kiln logo: "Kiln" with a tall K, a dotted i, an l with a short curled tail and an n,
-outlined in black and shadowed on the right in dark grey, on a tapered blue and red band
-centred on the screen, light from the top left; a glint over the n's shoulder, a floor line
-and the signature below.
+outlined in black and (all but the K) shadowed on the right in dark grey, standing on a
+black base across the band's last row, on a tapered blue and red band centred on the
+screen, light from the top left; a flame rising off the n's shoulder, a floor line and the
+signature below.
 
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
@@ -21,8 +22,8 @@ CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stand
 # nothing. Each shape keeps to what a cell can show (one split, across or down), so its
 # curves and diagonals are half-block steps the chooser draws exactly.
 LETTERS = [
-    (70, [  # i: a square dot, black under it, and a short stem
-        "WWWW", "WWLL", "", "", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX",
+    (70, [  # i: a square white dot, a black row under it, and a short stem
+        "WWWW", "WWWW", "", "", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX",
         "XXXX", "XXXX",
     ]),
     (76, [  # l: a tall stem that bends into a short tail, rounded under and upturned at its tip
@@ -49,15 +50,14 @@ LETTERS = [
 LEVEL = {"W": 0, "L": 1, "a": 2, "b": 3, "c": 4, "D": 5}
 
 # The K by rule, in quarters from its left edge, column 23, by half row: a stem two columns
-# wide; an arm four columns wide across climbing a column every half row to the top right;
-# a leg that leaves the arm's underside as steep as the arm, then falls steeper to the foot
-# so it lands clear of the i. Arm and leg come out equally thick, the black V between them
-# opening to the right.
+# wide; an arm three columns wide across that climbs a column every half row (a clean 45
+# degree diagonal, one half block per row at each edge) to its top at column 32; a leg as
+# wide that leaves the arm's underside and falls a column every row to its foot at column
+# 33, so a black column stands between the K and the i at every height.
 K_LEFT = 46
 K_STEM = (0, 3)
-K_ARM = {p: (14 - 2 * p, 21 - 2 * p) for p in range(8)}
-K_LEG = {5: (4, 11), 6: (6, 13), 7: (8, 15), 8: (10, 17), 9: (12, 18), 10: (13, 19),
-         11: (14, 20), 12: (15, 21)}
+K_ARM = {p: (14 - 2 * p, 19 - 2 * p) for p in range(8)}
+K_LEG = {p: (8 + 2 * ((p - 4) // 2), 13 + 2 * ((p - 4) // 2)) for p in range(4, 13)}
 # The light by half row: white caps, light grey faces that darken towards the feet.
 FACE = [0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4]
 
@@ -85,10 +85,10 @@ def flat_top(letter, x, p):
     return (x, p) in letter and all((x + dx, p - 1) not in letter for dx in (-2, 0, 2))
 
 
-def shade(letter):
+def shade(letter, edge_fall=2):
     """The light from the top left. Flat tops are white caps; left edges and the upper faces
     of diagonals catch the light a step brighter; right edges and the undersides of diagonals
-    fall a step darker; the feet are dark grey."""
+    fall edge_fall steps darker; the feet are dark grey."""
     lit = {}
     for (x, p), level in letter.items():
         if level is None:
@@ -102,7 +102,7 @@ def shade(letter):
             elif empty(0, -1):
                 level = max(1, level - 1)
             if empty(1, 0) or empty(2, 0) or (empty(0, 1) and p < 12):
-                level = min(5, level + 2)
+                level = min(5, level + edge_fall)
             if p == 12:
                 level = 5
         lit[(x, p)] = level
@@ -116,6 +116,18 @@ def shade(letter):
 # small search over them is quickest) moves it back.
 BLACK_TIPS = ()
 
+# A flame rising off the n's shoulder and leaning right, in quarters from column 48 by half
+# row from the top of row 9: Y yellow, R light red, '.' what lies behind. It is the word's
+# last mark on row 9, so it ends in column 51.
+FLAME_LEFT = 96
+FLAME = ["......RR", "..RRYYRR", "RRYYYYRR", "RRYYYY.."]
+FLAME_COLOUR = {"Y": 0x0E, "R": 0x0C}
+
+
+def flame_pixels():
+    return {(FLAME_LEFT + i, p): FLAME_COLOUR[ch] for p, line in enumerate(FLAME)
+            for i, ch in enumerate(line) if ch != "."}
+
 
 def k_notch():
     """The narrow V between the K's stem and its arm: black, like the outline, so no speck of
@@ -127,8 +139,10 @@ def k_notch():
 def letter_pixels():
     """{(quarter column, half row): light level} of the letters."""
     out = {}
-    for letter in shapes():
-        out.update(shade(letter))
+    for i, letter in enumerate(shapes()):
+        # The K's leg leans towards the light and casts no shadow: its right edge falls
+        # a single step, so the diagonal keeps its grey down to the foot.
+        out.update(shade(letter, 1 if i == 0 else 2))
     return out
 
 
@@ -143,11 +157,11 @@ def outline(mask):
 
 
 def shadow_of(lit, ring):
-    """Every letter's shadow: on its right, beyond a half column of outline, a half column of
-    dark grey over the band's red and lower blue rows (half rows 6-11), where the gap to the
-    next letter leaves room for both; never inside a letter's own counter."""
+    """Every letter's shadow but the K's: on its right, beyond a half column of outline, a
+    half column of dark grey over the band's red and lower blue rows (half rows 6-11), where
+    the gap to the next letter leaves room for both; never inside a letter's own counter."""
     shadow = set()
-    for letter in shapes():
+    for letter in shapes()[1:]:  # not the K, whose leg steps a column a row
         for p in range(6, 12):
             xs = [hx for hx, pp in letter if pp == p]
             if xs and (max(xs) + 2, p) in ring and (max(xs) + 3, p) not in lit:
@@ -155,9 +169,10 @@ def shadow_of(lit, ring):
     return shadow
 
 
-def band(hx, p):
-    """The band's colour at a quarter: rows of blue, bright blue, bright red, red, round at
-    both ends (a superellipse, so the tips taper in half columns), brighter near the middle."""
+def band_base(hx, p):
+    """The band's flat colour at a quarter: rows of blue, bright blue, bright red, red, round
+    at both ends (a superellipse, so the tips taper in half columns), brighter near the
+    middle."""
     x = hx / 2 + 0.25
     off = abs(x - (CENTRE + 0.5))
     t = (p - 7.5) / 7
@@ -168,6 +183,21 @@ def band(hx, p):
     if 6 <= p <= 9:
         return 0x0C if bright else 0x04
     return 0x09 if bright else 0x01
+
+
+# Where the dark blue rim meets the bright blue, the rim's half row next to the seam takes
+# the bright blue in every second column: a checker of half blocks that blends the two.
+# (A red row's cell shows one colour besides dark red or black, so bright blue and bright
+# red cannot share one: that seam stays sharp.) {half row: the half row it borrows from}
+BLEND = {3: 4, 12: 11}
+
+
+def band(hx, p):
+    """The band's colour at a quarter, the rim blended into the bright blue."""
+    colour = band_base(hx, p)
+    if p in BLEND and colour and (hx // 2) % 2 == 0:
+        colour = band_base(hx, BLEND[p]) or colour
+    return colour
 
 
 def allowed_in(row):
@@ -191,14 +221,21 @@ def draw():
     ring = outline(set(lit)) | k_notch()
     shadow = shadow_of(lit, ring)
 
+    flame = flame_pixels()
+    word = range(min(x for x, _ in ring) // 2, max(x for x, _ in ring) // 2 + 1)  # columns
+
     def quarter(hx, p):
+        if (hx, p) in flame:
+            return flame[(hx, p)]
         if (hx, p) in lit:
             return ("lit", lit[(hx, p)])
         if (hx, p) in shadow:
             return 0x08
-        if (hx, p) in ring:
-            return 0
-        return band(hx, p) if 2 <= p <= 13 else None
+        if (hx, p) in ring or (p >= 12 and hx // 2 in word):
+            return 0  # the outline, and black under the whole word on the band's last row
+        if not 2 <= p <= 13:
+            return None
+        return band_base(hx, p) if hx // 2 in word else band(hx, p)  # plain behind the word
 
     canvas = Canvas()
     for row in range(TOP_ROW, TOP_ROW + 7):
@@ -221,11 +258,6 @@ def draw():
 
     for row, col in BLACK_TIPS:
         canvas.put(row, col, FULL, 0x00)
-
-    # A glint over the n's shoulder: a white point in a faint haze of light grey.
-    canvas.put(9, 49, LIGHT, 0x07)
-    canvas.put(9, 50, FULL, 0x0F)
-    canvas.put(9, 51, LIGHT, 0x07)
 
     # The floor line under the word, thrown to the right by the light.
     for col in range(28, 51):

@@ -144,7 +144,7 @@ TEST(LogoPicture, KeepsTheCellsTheStreamOpensAndEndsWith) {
 TEST(BoardPicture, RowsAndSpansOfEachRole) {
   const Loaded board("board.ans");
   EXPECT_NO_THROW(stream::check_picture(board.picture, stream::Scene::board));
-  EXPECT_EQ(board.picture.cells.size(), 749u);
+  EXPECT_EQ(board.picture.cells.size(), 742u);
 
   for (int r = 4; r <= 11; ++r) {
     SCOPED_TRACE("name row " + std::to_string(r));

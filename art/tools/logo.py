@@ -16,97 +16,71 @@ BAND_COLS = (2, 79)
 CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stands left of it
 
 
-# The letters as pixel maps, one character a quarter (half a column) and one line a half
-# row, from the top of row 9: X is a letter pixel that the light shades, a level letter
-# (W white, L light grey, a B0h, b B1h, c B2h, D dark grey) a pixel shaded by hand, '.'
-# nothing. Each shape keeps to what a cell can show (one split, across or down), so its
-# curves and diagonals are half-block steps the chooser draws exactly.
-LETTERS = [
-    (70, [  # i: a square white dot, a black row under it, and a short stem
-        "WWWW", "WWWW", "", "", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX",
-        "XXXX", "XXXX",
-    ]),
-    (76, [  # l: a tall stem that bends into a short tail, rounded under and upturned at its tip
-        "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX", "XXXX",
-        "bbaaaa",
-        "bbaaaaLL",
-        "bbaaaaaaLL",
-        "bbbbaaaabb",
-        "..XXXXXX",
-    ]),
-    (90, [  # n: a stem, a shoulder that rounds in half blocks into the second stem
-        "", "", "", "",
-        "XXXXXXXX",
-        "XXXXXXXXXX",
-        "XXXXXXXXXX",
-        "XXXX..XXXXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-    ]),
+# The word, a cell a character, rows 9-15 from column 22. X is a letter cell the light shades,
+# # a black cell of the outline filled in whole (the K's notches, under the i's dot, the
+# word's last row), . what the band or the outline shows; the others are cells drawn by hand
+# (see HAND). F marks where the flame stands; P, Q, R and S are cells the stream's first
+# writes fix (see PINNED). The K has a stem three columns wide and an arm and a leg that step
+# a column a row from a junction on row 12; the i a square dot over a black row; the l a
+# stem whose foot turns right on rows 13-15; the n a stem and a shoulder that rounds into its
+# second stem, with a thin shadow on its right.
+WORD_LEFT = 22
+WORD = [
+    ".XXX.....XXX.XX.XXX.......FFFF.",
+    ".XXX####XXX.####XXX............",
+    ".XXX###XXX...XX.XXX....XXXXXm..",
+    ".XXXXXXXX....XX.XXXP...XX#gXXs.",
+    ".XXX###XX2...XX.211hQR.XX##XXS.",
+    ".XXX####XXX..XX.XXX1X#.XX##XXs.",
+    "#XXX#####XXX#XX#XXXXX##XX##XX##",
 ]
-LEVEL = {"W": 0, "L": 1, "a": 2, "b": 3, "c": 4, "D": 5}
-
-# The K by rule, in quarters from its left edge, column 23, by half row: a stem two columns
-# wide; an arm three columns wide across that climbs a column every half row (a clean 45
-# degree diagonal, one half block per row at each edge) to its top at column 32; a leg as
-# wide that leaves the arm's underside and falls a column every row to its foot at column
-# 33, so a black column stands between the K and the i at every height.
-K_LEFT = 46
-K_STEM = (0, 3)
-K_ARM = {p: (14 - 2 * p, 19 - 2 * p) for p in range(8)}
-K_LEG = {p: (8 + 2 * ((p - 4) // 2), 13 + 2 * ((p - 4) // 2)) for p in range(4, 13)}
-# The light by half row: white caps, light grey faces that darken towards the feet.
-FACE = [0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4]
-
-
-def shapes():
-    """Every letter as {(quarter column, half row): level or None for the light to choose}."""
-    k = {}
-    for p in range(13):
-        for first, last in [K_STEM] + [d[p] for d in (K_ARM, K_LEG) if p in d]:
-            for x in range(first, last + 1):
-                k[(K_LEFT + x, p)] = None
-    out = [k]
-    for left, lines in LETTERS:
-        letter = {}
-        for p, line in enumerate(lines):
-            for i, ch in enumerate(line):
-                if ch != ".":
-                    letter[(left + i, p)] = None if ch == "X" else LEVEL[ch]
-        out.append(letter)
-    return out
+# Cells drawn by hand: half blocks that round a corner, and the n's shadow.
+HAND = {
+    "m": (LOWER, 0x0F),  # the n's shoulder, rounded: white below, black above
+    "g": (UPPER, 0x07),  # the top of the n's counter, rounded on its right
+    "s": (RIGHT, 0x08),  # the n's shadow: black outline, then a half column of dark grey
+    "2": (MEDIUM, 0x78),
+    "1": (LIGHT, 0x78),
+    "h": (LOWER, 0x07),
+}
+# The cells the stream's first writes fix, as the word draws them.
+PINNED = {
+    "P": (FULL, 0x0C),   # the bright red band beside the l, unoutlined
+    "Q": (RIGHT, 0x0C),  # the foot's outline cut at a slant against the bright red ...
+    "R": (UPPER, 0x0C),  # ... and rounding its far corner
+    "S": (RIGHT, 0x08),  # the n's shadow
+}
+# A letter cell's light by row: white caps, faces greying towards the feet; the left-hand
+# cell of a stroke a step darker, turned from the light.
+RAMP = [(FULL, 0x0F), (FULL, 0x07), (LIGHT, 0x78), (MEDIUM, 0x78), (DARK, 0x78), (FULL, 0x08)]
+FACE = {9: 0, 10: 0, 11: 1, 12: 2, 13: 2, 14: 3, 15: 4}
 
 
-def flat_top(letter, x, p):
-    """Whether (x, p) is a letter's pixel with nothing above it or beside that."""
-    return (x, p) in letter and all((x + dx, p - 1) not in letter for dx in (-2, 0, 2))
+def word_cells():
+    """{(row, col): code} of the word map, without its '.' cells."""
+    return {(TOP_ROW + r, WORD_LEFT + i): ch for r, line in enumerate(WORD)
+            for i, ch in enumerate(line) if ch != "."}
 
 
-def shade(letter, edge_fall=2):
-    """The light from the top left. Flat tops are white caps; left edges and the upper faces
-    of diagonals catch the light a step brighter; right edges and the undersides of diagonals
-    fall edge_fall steps darker; the feet are dark grey."""
-    lit = {}
-    for (x, p), level in letter.items():
-        if level is None:
-            def empty(dx, dp):
-                return (x + dx, p + dp) not in letter
-            level = FACE[p]
-            if flat_top(letter, x, p) or flat_top(letter, x, p - 1):
-                level = 0  # the cap: a flat top and the half row under it
-            elif (empty(-1, 0) or empty(-2, 0)) and not empty(0, -1) and p < 5:
-                level = max(0, level - 1)  # the lit edge, down to where the band turns red
-            elif empty(0, -1):
-                level = max(1, level - 1)
-            if empty(1, 0) or empty(2, 0) or (empty(0, 1) and p < 12):
-                level = min(5, level + edge_fall)
-            if p == 12:
-                level = 5
-        lit[(x, p)] = level
-    return lit
+def is_letter(code):
+    return code not in ("#", "F", "P", "Q", "R", "S", "s")
+
+
+def letter_cell(word, row, col):
+    """The glyph and attribute of one letter cell."""
+    code = word[(row, col)]
+    if code in HAND:
+        return HAND[code]
+    above = word.get((row - 1, col))
+    left = word.get((row, col - 1))
+    level = FACE[row]
+    if row == TOP_ROW or not (above and is_letter(above)):
+        # a cap: white on the letters' tops, a step lighter where a diagonal's upper side
+        # catches the light further down
+        level = 0 if row <= 11 else max(1, level - 1)
+    elif not (left and is_letter(left)):
+        level += 1
+    return RAMP[level]
 
 
 # The band's black tips are black blocks on blue (10h); any listed here are written black on
@@ -127,46 +101,6 @@ FLAME_COLOUR = {"Y": 0x0E, "R": 0x0C}
 def flame_pixels():
     return {(FLAME_LEFT + i, p): FLAME_COLOUR[ch] for p, line in enumerate(FLAME)
             for i, ch in enumerate(line) if ch != "."}
-
-
-def k_notch():
-    """The narrow V between the K's stem and its arm: black, like the outline, so no speck of
-    the band shows through it."""
-    return {(K_LEFT + x, p) for p, (first, _) in K_ARM.items()
-            for x in range(K_STEM[1] + 1, first)}
-
-
-def letter_pixels():
-    """{(quarter column, half row): light level} of the letters."""
-    out = {}
-    for i, letter in enumerate(shapes()):
-        # The K's leg leans towards the light and casts no shadow: its right edge falls
-        # a single step, so the diagonal keeps its grey down to the foot.
-        out.update(shade(letter, 1 if i == 0 else 2))
-    return out
-
-
-def outline(mask):
-    """One pixel around the letters: a column to each side, a half row above and below."""
-    ring = set()
-    for hx, p in mask:
-        for q in ((hx - 2, p), (hx - 1, p), (hx + 1, p), (hx + 2, p), (hx, p - 1), (hx, p + 1)):
-            if q not in mask:
-                ring.add(q)
-    return ring
-
-
-def shadow_of(lit, ring):
-    """Every letter's shadow but the K's: on its right, beyond a half column of outline, a
-    half column of dark grey over the band's red and lower blue rows (half rows 6-11), where
-    the gap to the next letter leaves room for both; never inside a letter's own counter."""
-    shadow = set()
-    for letter in shapes()[1:]:  # not the K, whose leg steps a column a row
-        for p in range(6, 12):
-            xs = [hx for hx, pp in letter if pp == p]
-            if xs and (max(xs) + 2, p) in ring and (max(xs) + 3, p) not in lit:
-                shadow.add((max(xs) + 2, p))
-    return shadow
 
 
 def band_base(hx, p):
@@ -217,44 +151,52 @@ def allowed_in(row):
 
 
 def draw():
-    lit = letter_pixels()
-    ring = outline(set(lit)) | k_notch()
-    shadow = shadow_of(lit, ring)
-
+    word = word_cells()
     flame = flame_pixels()
-    word = range(min(x for x, _ in ring) // 2, max(x for x, _ in ring) // 2 + 1)  # columns
 
-    def quarter(hx, p):
-        if (hx, p) in flame:
-            return flame[(hx, p)]
-        if (hx, p) in lit:
-            return ("lit", lit[(hx, p)])
-        if (hx, p) in shadow:
-            return 0x08
-        if (hx, p) in ring or (p >= 12 and hx // 2 in word):
-            return 0  # the outline, and black under the whole word on the band's last row
-        if not 2 <= p <= 13:
-            return None
-        return band_base(hx, p) if hx // 2 in word else band(hx, p)  # plain behind the word
+    def letter_at(row, col):
+        return (row, col) in word and is_letter(word[(row, col)])
+
+    def quarters(row, col):
+        """The band's and the flame's colours at a cell's quarters, with the outline: the
+        sides of the cell that touch a letter cell are black."""
+        out = []
+        for dp in (0, 1):
+            for dx in (0, 1):
+                hx, p = 2 * col + dx, 2 * (row - TOP_ROW) + dp
+                q = flame.get((hx, p))
+                if q is None:
+                    q = band(hx, p) if 2 <= p <= 13 else None
+                if q is not None and ((dx == 0 and letter_at(row, col - 1)) or
+                                      (dx == 1 and letter_at(row, col + 1)) or
+                                      (dp == 0 and letter_at(row - 1, col)) or
+                                      (dp == 1 and letter_at(row + 1, col))):
+                    q = 0
+                out.append(q)
+        return out
 
     canvas = Canvas()
     for row in range(TOP_ROW, TOP_ROW + 7):
-        p = 2 * (row - TOP_ROW)
         plain = BAND_COLOUR.get(row)
         cols = range(BAND_COLS[0], BAND_COLS[1] + 1) if plain else range(1, 81)
         for col in cols:
-            qs = [quarter(2 * col, p), quarter(2 * col + 1, p),
-                  quarter(2 * col, p + 1), quarter(2 * col + 1, p + 1)]
+            code = word.get((row, col))
+            if code == "#":
+                if plain is not None:
+                    canvas.put(row, col, FULL, plain << 4)
+                continue
+            if code in PINNED:
+                canvas.put(row, col, *PINNED[code])
+                continue
+            if code is not None and code not in ("F",):
+                canvas.put(row, col, *(HAND[code] if code == "s" else letter_cell(word, row, col)))
+                continue
+            qs = quarters(row, col)
             if plain is None:
                 if all(q in (None, 0) for q in qs):
                     continue  # off the band, black is no cell at all
                 qs = [0 if q is None else q for q in qs]
             canvas.put(row, col, *cells.choose(qs, allowed_in(row), plain))
-
-    # Where the foot's outline meets the bright red, the outline is cut at a slant and rounds
-    # its far corner.
-    canvas.put(13, 42, RIGHT, 0x0C)
-    canvas.put(13, 43, UPPER, 0x0C)
 
     for row, col in BLACK_TIPS:
         canvas.put(row, col, FULL, 0x00)

@@ -65,10 +65,10 @@ bool in(const std::set<std::uint8_t>& s, std::uint8_t g) { return s.count(g) > 0
 TEST(LogoPicture, RowsAndSpansOfEachRole) {
   const Loaded logo("logo.ans");
   EXPECT_NO_THROW(stream::check_picture(logo.picture, stream::Scene::logo));
-  EXPECT_EQ(logo.picture.cells.size(), 514u);
+  EXPECT_EQ(logo.picture.cells.size(), 515u);
   const std::size_t coloured_spaces = std::count_if(
       logo.picture.cells.begin(), logo.picture.cells.end(), [](const PictureCell& c) { return c.glyph == 0x20; });
-  EXPECT_EQ(coloured_spaces, 63u);
+  EXPECT_EQ(coloured_spaces, 57u);
 
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));

@@ -1,8 +1,9 @@
-"""The Kiln logo: "Kiln" with a tall K, a dotted i, an l with a short curled tail and an n,
-outlined in black and (all but the K) shadowed on the right in dark grey, standing on a
-black base across the band's last row, on a tapered blue and red band centred on the
-screen, light from the top left; a flame rising off the n's shoulder, a floor line and the
-signature below.
+"""The Kiln logo: "Kiln" in grey metal letters drawn cell by cell (a K whose arm and leg
+step from one junction, an i with a square dot, an l whose foot turns right, an n with a
+rounded shoulder), white on their tops and greying towards their feet, outlined in black
+and standing on a black base across the band's last row, on a tapered blue and red band
+centred on the screen; a flame rising off the n's shoulder, a floor line and the signature
+below.
 
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
@@ -26,10 +27,10 @@ CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stand
 # second stem, with a thin shadow on its right.
 WORD_LEFT = 22
 WORD = [
-    ".XXX.....XXX.XX.XXX.......FFFF.",
-    ".XXX####XXX.####XXX............",
-    ".XXX###XXX...XX.XXX....XXXXXm..",
-    ".XXXXXXXX....XX.XXXP...XX#gXXs.",
+    ".XXX....XXX..XX.XXX.......FFFF.",
+    ".XXX###XXX..####XXX............",
+    ".XXX##XXX....XX.XXX....XXXXXm..",
+    ".XXXXXXX.....XX.XXXP...XX#gXXs.",
     ".XXX###XX2...XX.211hQR.XX##XXS.",
     ".XXX####XXX..XX.XXX1X#.XX##XXs.",
     "#XXX#####XXX#XX#XXXXX##XX##XX##",

@@ -27,16 +27,17 @@ CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stand
 # second stem, with a thin shadow on its right.
 WORD_LEFT = 22
 WORD = [
-    ".XXX....XXX..XX.XXX.......FFFF.",
-    ".XXX###XXX..####XXX............",
-    ".XXX##XXX....XX.XXX....XXXXXm..",
-    ".XXXXXXX.....XX.XXXP...XX#gXXs.",
-    ".XXX###XX2...XX.211hQR.XX##XXS.",
-    ".XXX####XXX..XX.XXX1X#.XX##XXs.",
+    ".XXX....XXX..dd.XXX.......FFFF.",
+    ".XXX###XXX######XXX............",
+    ".XXX##XXX####XX.XXX....XXXXXm..",
+    ".XXXXXXX#####XX.XXXP...XX#gXXs.",
+    ".XXX###XX2###XX.211hQR.XX##XXS.",
+    ".XXX####XXX##XX.XXX1X#.XX##XXs.",
     "#XXX#####XXX#XX#XXXXX##XX##XX##",
 ]
 # Cells drawn by hand: half blocks that round a corner, and the n's shadow.
 HAND = {
+    "d": (LOWER, 0x0F),  # the i's dot: a white half row, set lower than the l's top
     "m": (LOWER, 0x0F),  # the n's shoulder, rounded: white below, black above
     "g": (UPPER, 0x07),  # the top of the n's counter, rounded on its right
     "s": (RIGHT, 0x08),  # the n's shadow: black outline, then a half column of dark grey

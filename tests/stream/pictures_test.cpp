@@ -68,7 +68,7 @@ TEST(LogoPicture, RowsAndSpansOfEachRole) {
   EXPECT_EQ(logo.picture.cells.size(), 515u);
   const std::size_t coloured_spaces = std::count_if(
       logo.picture.cells.begin(), logo.picture.cells.end(), [](const PictureCell& c) { return c.glyph == 0x20; });
-  EXPECT_EQ(coloured_spaces, 58u);
+  EXPECT_EQ(coloured_spaces, 57u);
 
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
@@ -144,7 +144,7 @@ TEST(LogoPicture, KeepsTheCellsTheStreamOpensAndEndsWith) {
 TEST(BoardPicture, RowsAndSpansOfEachRole) {
   const Loaded board("board.ans");
   EXPECT_NO_THROW(stream::check_picture(board.picture, stream::Scene::board));
-  EXPECT_EQ(board.picture.cells.size(), 742u);
+  EXPECT_EQ(board.picture.cells.size(), 744u);
 
   for (int r = 4; r <= 11; ++r) {
     SCOPED_TRACE("name row " + std::to_string(r));

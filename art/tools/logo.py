@@ -14,12 +14,13 @@ import cells
 TOP_ROW = 9
 BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the band's rows: blue, red, blue
 BAND_COLS = (2, 79)
-CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stands left of it
+CENTRE = 38.5  # the band's middle: between the screen's and the word's (columns 23-51)
+REACH = 36  # the band's half length, in columns, on its middle rows
 
 
 # The word, a cell a character, rows 9-15 from column 22. X is a letter cell the light shades,
-# # a black cell of the outline filled in whole (the K's notches, under the i's dot, the
-# word's last row), . what the band or the outline shows; the others are cells drawn by hand
+# # a black cell: the word stands on black across the band, so that no sliver of the band
+# shows between its strokes; . what the band or the outline shows; the others are cells drawn by hand
 # (see HAND). F marks where the flame stands; P, Q, R and S are cells the stream's first
 # writes fix (see PINNED). The K has a stem three columns wide and an arm and a leg that step
 # a column a row from a junction on row 12; the i a square dot over a black row; the l a
@@ -27,13 +28,13 @@ CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stand
 # second stem, with a thin shadow on its right.
 WORD_LEFT = 22
 WORD = [
-    ".XXX....XXX..dd.XXX.......FFFF.",
-    ".XXX###XXX######XXX............",
-    ".XXX##XXX####XX.XXX....XXXXXm..",
-    ".XXXXXXX#####XX.XXXP...XX#gXXs.",
-    ".XXX###XX2###XX.211hQR.XX##XXS.",
-    ".XXX####XXX##XX.XXX1X#.XX##XXs.",
-    "#XXX#####XXX#XX#XXXXX##XX##XX##",
+    ".XXX....XXX.dd..XXX.......FFFF.",
+    ".XXX###XXX######XXX#######FFFF.",
+    ".XXX##XXX###XX##XXX###XXXXXXm..",
+    ".XXXXXXX####XX##XXXP##XX##gXXs.",
+    ".XXX###XX2##XX##211hQRXX###XXS.",
+    ".XXX####XXX#XX##XXX1X#XX###XXs.",
+    "#XXX#####XX#XX##XXXXX#XX###XX##",
 ]
 # Cells drawn by hand: half blocks that round a corner, and the n's shadow.
 HAND = {
@@ -88,9 +89,9 @@ def letter_cell(word, row, col):
 # The band's black tips are black blocks on blue (10h); any listed here are written black on
 # black (00h) instead. They look the same, but the SGRs they change move the draw's last
 # stream line break, which the intro's stream test pins where the draw hands over to the
-# erase. The logo as drawn needs none; if a change to it moves the break, toggling tips (a
+# erase. The logo as drawn needs one; if a change to it moves the break, toggling tips (a
 # small search over them is quickest) moves it back.
-BLACK_TIPS = ()
+BLACK_TIPS = ((10, 3),)
 
 # A flame rising off the n's shoulder and leaning right, in quarters from column 48 by half
 # row from the top of row 9: Y yellow, R light red, '.' what lies behind. It is the word's
@@ -112,10 +113,10 @@ def band_base(hx, p):
     x = hx / 2 + 0.25
     off = abs(x - (CENTRE + 0.5))
     t = (p - 7.5) / 7
-    if off > 37 * (1 - t ** 4) ** 0.25:
+    if off > REACH * (1 - t ** 4) ** 0.25:
         return 0
     g = (p - 7.5) / 4.5
-    bright = abs(g) < 1 and off < 35 * (1 - g ** 4) ** 0.25
+    bright = abs(g) < 1 and off < (REACH - 2) * (1 - g ** 4) ** 0.25
     if 6 <= p <= 9:
         return 0x0C if bright else 0x04
     return 0x09 if bright else 0x01
@@ -167,7 +168,9 @@ def draw():
             for dx in (0, 1):
                 hx, p = 2 * col + dx, 2 * (row - TOP_ROW) + dp
                 q = flame.get((hx, p))
-                if q is None:
+                if q is None and (row, col) in word:
+                    q = 0  # the flame stands on the word's black
+                elif q is None:
                     q = band(hx, p) if 2 <= p <= 13 else None
                 if q is not None and ((dx == 0 and letter_at(row, col - 1)) or
                                       (dx == 1 and letter_at(row, col + 1)) or

@@ -14,8 +14,8 @@ import cells
 TOP_ROW = 9
 BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the band's rows: blue, red, blue
 BAND_COLS = (2, 79)
-CENTRE = 38.5  # the band's middle: between the screen's and the word's (columns 23-51)
-REACH = 36  # the band's half length, in columns, on its middle rows
+CENTRE = 40.5  # the band's middle: the screen's; the word (columns 23-51) stands left of it
+REACH = 37  # the band's half length, in columns, on its middle rows
 
 
 # The word, a cell a character, rows 9-15 from column 22. X is a letter cell the light shades,
@@ -29,9 +29,9 @@ REACH = 36  # the band's half length, in columns, on its middle rows
 WORD_LEFT = 22
 WORD = [
     ".XXX....XXX.dd..XXX.......FFFF.",
-    ".XXX###XXX######XXX#######FFFF.",
-    ".XXX##XXX###XX##XXX###XXXXXXm..",
-    ".XXXXXXX####XX##XXXP##XX##gXXs.",
+    ".XXX###XXX######XXX...####FFFF.",
+    ".XXX##XXX###XX##XXX...XXXXXXm..",
+    ".XXXXXXX####XX##XXXP..XX##gXXs.",
     ".XXX###XX2##XX##211hQRXX###XXS.",
     ".XXX####XXX#XX##XXX1X#XX###XXs.",
     "#XXX#####XX#XX##XXXXX#XX###XX##",
@@ -89,9 +89,9 @@ def letter_cell(word, row, col):
 # The band's black tips are black blocks on blue (10h); any listed here are written black on
 # black (00h) instead. They look the same, but the SGRs they change move the draw's last
 # stream line break, which the intro's stream test pins where the draw hands over to the
-# erase. The logo as drawn needs one; if a change to it moves the break, toggling tips (a
+# erase. The logo as drawn needs none; if a change to it moves the break, toggling tips (a
 # small search over them is quickest) moves it back.
-BLACK_TIPS = ((10, 3),)
+BLACK_TIPS = ()
 
 # A flame rising off the n's shoulder and leaning right, in quarters from column 48 by half
 # row from the top of row 9: Y yellow, R light red, '.' what lies behind. It is the word's

@@ -1,9 +1,9 @@
 """The Kiln logo: "Kiln" in grey metal letters drawn cell by cell (a K whose arm and leg
 step from one junction, an i with a square dot, an l whose foot turns right, an n with a
 rounded shoulder), white on their tops and greying towards their feet, outlined in black
-and standing on a black base across the band's last row, on a tapered blue and red band
-centred on the screen; a flame rising off the n's shoulder, a floor line and the signature
-below.
+and standing on black across the band, on a tapered blue and red band centred on the
+screen; an ember glowing between the l and the n, a flame rising off the n's shoulder, a
+floor line and the signature below.
 
 Half row 0 is the top of screen row 9; the band fills rows 10-15 (half rows 2-13).
 """
@@ -20,18 +20,18 @@ REACH = 37  # the band's half length, in columns, on its middle rows
 
 # The word, a cell a character, rows 9-15 from column 22. X is a letter cell the light shades,
 # # a black cell: the word stands on black across the band, so that no sliver of the band
-# shows between its strokes; . what the band or the outline shows; the others are cells drawn by hand
-# (see HAND). F marks where the flame stands; P, Q, R and S are cells the stream's first
-# writes fix (see PINNED). The K has a stem three columns wide and an arm and a leg that step
-# a column a row from a junction on row 12; the i a square dot over a black row; the l a
-# stem whose foot turns right on rows 13-15; the n a stem and a shoulder that rounds into its
-# second stem, with a thin shadow on its right.
+# shows between its strokes; . what the band or the outline shows; the others are cells
+# drawn by hand (see HAND). F marks where the flame stands; P, Q, R and S are cells the
+# stream's first writes fix (see PINNED); E and e the ember that glows round them. The K has a
+# stem three columns wide and an arm and a leg that step a column a row from a junction on
+# row 12; the i a dot over a black row; the l a stem whose foot turns right on rows 13-15; the
+# n a stem and a shoulder that rounds into its second stem, with a thin shadow on its right.
 WORD_LEFT = 22
 WORD = [
-    ".XXX....XXX.dd..XXX.......FFFF.",
-    ".XXX###XXX######XXX...####FFFF.",
-    ".XXX##XXX###XX##XXX...XXXXXXm..",
-    ".XXXXXXX####XX##XXXP..XX##gXXs.",
+    ".XXX...XXX#.dd..XXX.......FFFF.",
+    ".XXX##XXX#######XXX#######FFFF.",
+    ".XXX#XXX####XX##XXX###XXXXXXm..",
+    ".XXXXXX#####XX##XXXPEeXX##gXXs.",
     ".XXX###XX2##XX##211hQRXX###XXS.",
     ".XXX####XXX#XX##XXX1X#XX###XXs.",
     "#XXX#####XX#XX##XXXXX#XX###XX##",
@@ -53,6 +53,8 @@ PINNED = {
     "R": (UPPER, 0x0C),  # ... and rounding its far corner
     "S": (RIGHT, 0x08),  # the n's shadow
 }
+# An ember glowing in the gap between the l and the n, round the bright red cells there.
+EMBER = {"E": (FULL, 0x0E), "e": (FULL, 0x0C)}
 # A letter cell's light by row: white caps, faces greying towards the feet; the left-hand
 # cell of a stroke a step darker, turned from the light.
 RAMP = [(FULL, 0x0F), (FULL, 0x07), (LIGHT, 0x78), (MEDIUM, 0x78), (DARK, 0x78), (FULL, 0x08)]
@@ -66,7 +68,7 @@ def word_cells():
 
 
 def is_letter(code):
-    return code not in ("#", "F", "P", "Q", "R", "S", "s")
+    return code not in ("#", "F", "s") and code not in PINNED and code not in EMBER
 
 
 def letter_cell(word, row, col):
@@ -190,8 +192,8 @@ def draw():
                 if plain is not None:
                     canvas.put(row, col, FULL, plain << 4)
                 continue
-            if code in PINNED:
-                canvas.put(row, col, *PINNED[code])
+            if code in PINNED or code in EMBER:
+                canvas.put(row, col, *(PINNED.get(code) or EMBER[code]))
                 continue
             if code is not None and code not in ("F",):
                 canvas.put(row, col, *(HAND[code] if code == "s" else letter_cell(word, row, col)))

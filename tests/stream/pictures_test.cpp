@@ -68,7 +68,7 @@ TEST(LogoPicture, RowsAndSpansOfEachRole) {
   EXPECT_EQ(logo.picture.cells.size(), 515u);
   const std::size_t coloured_spaces = std::count_if(
       logo.picture.cells.begin(), logo.picture.cells.end(), [](const PictureCell& c) { return c.glyph == 0x20; });
-  EXPECT_EQ(coloured_spaces, 57u);
+  EXPECT_EQ(coloured_spaces, 56u);
 
   for (int r = 1; r <= 25; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));

@@ -3,7 +3,7 @@ the cut and white below it, then the board's facts, its motto and the producer l
 
 The rows fix the two halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
 (38h), so the upper half is drawn cell by cell: faces in B0h, the most cyan the shades show,
-and B2h on each letter's right-hand edge and where a letter's edge cuts a cell in half (its
+B2h on each letter's right-hand edge, and B1h where a letter's edge cuts a cell in half (its
 rounded corners). Row 7 is the cut: a cyan upper half block (03h) under every stroke that
 crosses it, whose lower half is the thin black line between the halves. Rows 8-11 are drawn
 in half rows and half columns: white blocks and half blocks for the faces and their edges,
@@ -121,36 +121,34 @@ GAPS = [2, 2, 2, 2, 2]  # columns between letters
 
 
 def letter_pixels():
-    """The letters: upper {(row, col): mark} for rows 4-7, lower {(half row 0-7, half column)}
-    for rows 8-11 (half column 2c is the left of column c), the word centred."""
+    """The letters: upper {(row, col): mark} for rows 4-7, the cells of upper that end a letter
+    on its row (its right-hand edge), and lower {(half row 0-7, half column)} for rows 8-11
+    (half column 2c is the left of column c); the word centred."""
     width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + sum(GAPS)
     col = 1 + (80 - width) // 2
-    upper, lower = {}, set()
+    upper, right_edge, lower = {}, set(), set()
     for ch, gap in zip(WORD, GAPS + [0]):
         top, bottom = LETTERS[ch]
         assert len(top) == 4 and len(bottom) == 8, ch
         assert all(len(s) == len(top[0]) for s in top), ch
         assert all(len(s) == 2 * len(top[0]) for s in bottom), ch
         for r, s in enumerate(top):
-            marks = [(i, x) for i, x in enumerate(s) if x != "."]
-            # the letter's right-hand edge on this row: "!" after its mark
-            upper.update({(4 + r, col + i): x + ("!" if i == marks[-1][0] else "") for i, x in marks})
+            upper.update({(4 + r, col + i): x for i, x in enumerate(s) if x != "."})
+            right_edge.add((4 + r, col + len(s.rstrip(".")) - 1))
         for h, s in enumerate(bottom):
             lower |= {(h, 2 * col + i) for i, x in enumerate(s) if x == "X"}
         col += len(top[0]) + gap
-    return upper, lower
+    return upper, right_edge, lower
 
 
-def upper_cell(upper, row, col):
+def upper_cell(upper, right_edge, row, col):
     """The glyph and attribute of one cell of rows 4-7."""
     if row == 7:
         return UPPER, 0x03
-    mark = upper[(row, col)]
-    if mark[0] == "+":
+    if upper[(row, col)] == "+":
         return MEDIUM, 0x38  # a cell the letter's edge cuts in half
-    # the face in the most cyan shade; a stroke's right-hand cell a step darker
     # the face in the most cyan shade; the letter's right-hand edge in the darkest
-    return (DARK if mark.endswith("!") else LIGHT), 0x38
+    return (DARK if (row, col) in right_edge else LIGHT), 0x38
 
 
 def lower_cell(lower, row, col):
@@ -165,7 +163,6 @@ def lower_cell(lower, row, col):
                            for d in (0, 1))
         # a stroke's right-hand cell and its foot turn from the light
         right = empty(row, col + 1) and not empty(row, col - 1)
-        below = row == 11 or empty(row + 1, col)
         if right:
             return (LIGHT if row == 11 else MEDIUM), 0x7F
         if row == 11:
@@ -182,9 +179,9 @@ def lower_cell(lower, row, col):
 
 
 def draw_name(canvas):
-    upper, lower = letter_pixels()
+    upper, right_edge, lower = letter_pixels()
     for (row, col) in upper:
-        canvas.put(row, col, *upper_cell(upper, row, col))
+        canvas.put(row, col, *upper_cell(upper, right_edge, row, col))
     for row in range(8, 12):
         for col in range(1, 81):
             cell = lower_cell(lower, row, col)

@@ -1,5 +1,5 @@
 """The Kiln logo: "Kiln" in grey metal letters drawn cell by cell (a K whose arm and leg
-step from one junction, an i with a square dot, an l whose foot turns right, an n with a
+step from one junction, an i with a dot, an l whose foot turns right, an n with a
 rounded shoulder), white on their tops and greying towards their feet, outlined in black
 and standing on black across the band, on a tapered blue and red band centred on the
 screen; an ember glowing between the l and the n, a flame rising off the n's shoulder, a
@@ -21,8 +21,8 @@ REACH = 37  # the band's half length, in columns, on its middle rows
 # The word, a cell a character, rows 9-15 from column 22. X is a letter cell the light shades,
 # # a black cell: the word stands on black across the band, so that no sliver of the band
 # shows between its strokes; . what the band or the outline shows; the others are cells
-# drawn by hand (see HAND). F marks where the flame stands; P, Q, R and S are cells the
-# stream's first writes fix (see PINNED); E and e the ember that glows round them. The K has a
+# drawn by hand: letter cells in HAND, the cells around the letters in AROUND. F marks where
+# the flame stands. The K has a
 # stem three columns wide and an arm and a leg that step a column a row from a junction on
 # row 12; the i a dot over a black row; the l a stem whose foot turns right on rows 13-15; the
 # n a stem and a shoulder that rounds into its second stem, with a thin shadow on its right.
@@ -36,25 +36,27 @@ WORD = [
     ".XXX####XXX#XX##XXX1X#XX###XXs.",
     "#XXX#####XX#XX##XXXXX#XX###XX##",
 ]
-# Cells drawn by hand: half blocks that round a corner, and the n's shadow.
+# Letter cells drawn by hand: half blocks that round a corner, and the cells of the l and the
+# K that the stream's first writes fix (2, 1, h).
 HAND = {
     "d": (LOWER, 0x0F),  # the i's dot: a white half row, set lower than the l's top
     "m": (LOWER, 0x0F),  # the n's shoulder, rounded: white below, black above
     "g": (UPPER, 0x07),  # the top of the n's counter, rounded on its right
-    "s": (RIGHT, 0x08),  # the n's shadow: black outline, then a half column of dark grey
     "2": (MEDIUM, 0x78),
     "1": (LIGHT, 0x78),
-    "h": (LOWER, 0x07),
+    "h": (LOWER, 0x07),  # the top of the l's foot
 }
-# The cells the stream's first writes fix, as the word draws them.
-PINNED = {
+# Cells around the letters drawn by hand. P, Q, R and S are fixed by the stream's first
+# writes; the ember glows round the bright red ones.
+AROUND = {
     "P": (FULL, 0x0C),   # the bright red band beside the l, unoutlined
     "Q": (RIGHT, 0x0C),  # the foot's outline cut at a slant against the bright red ...
     "R": (UPPER, 0x0C),  # ... and rounding its far corner
-    "S": (RIGHT, 0x08),  # the n's shadow
+    "S": (RIGHT, 0x08),  # the n's shadow: black outline, then a half column of dark grey ...
+    "s": (RIGHT, 0x08),  # ... on each of the rows beside its stem
+    "E": (FULL, 0x0E),   # the ember's yellow heart
+    "e": (FULL, 0x0C),   # and its bright red edge
 }
-# An ember glowing in the gap between the l and the n, round the bright red cells there.
-EMBER = {"E": (FULL, 0x0E), "e": (FULL, 0x0C)}
 # A letter cell's light by row: white caps, faces greying towards the feet; the left-hand
 # cell of a stroke a step darker, turned from the light.
 RAMP = [(FULL, 0x0F), (FULL, 0x07), (LIGHT, 0x78), (MEDIUM, 0x78), (DARK, 0x78), (FULL, 0x08)]
@@ -68,7 +70,7 @@ def word_cells():
 
 
 def is_letter(code):
-    return code not in ("#", "F", "s") and code not in PINNED and code not in EMBER
+    return code == "X" or code in HAND
 
 
 def letter_cell(word, row, col):
@@ -171,7 +173,7 @@ def draw():
                 hx, p = 2 * col + dx, 2 * (row - TOP_ROW) + dp
                 q = flame.get((hx, p))
                 if q is None and (row, col) in word:
-                    q = 0  # the flame stands on the word's black
+                    q = 0  # the flame's cells stand on the word's black
                 elif q is None:
                     q = band(hx, p) if 2 <= p <= 13 else None
                 if q is not None and ((dx == 0 and letter_at(row, col - 1)) or
@@ -192,11 +194,11 @@ def draw():
                 if plain is not None:
                     canvas.put(row, col, FULL, plain << 4)
                 continue
-            if code in PINNED or code in EMBER:
-                canvas.put(row, col, *(PINNED.get(code) or EMBER[code]))
+            if code in AROUND:
+                canvas.put(row, col, *AROUND[code])
                 continue
-            if code is not None and code not in ("F",):
-                canvas.put(row, col, *(HAND[code] if code == "s" else letter_cell(word, row, col)))
+            if code is not None and is_letter(code):
+                canvas.put(row, col, *letter_cell(word, row, col))
                 continue
             qs = quarters(row, col)
             if plain is None:

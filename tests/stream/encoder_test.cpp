@@ -43,13 +43,26 @@ Encoder at(stream::Position cursor, int line_length, std::optional<std::uint8_t>
   return e;
 }
 
+// One operation of a played sequence: the bytes it adds and the stream line's length after.
+struct Step {
+  Operation op;
+  std::string bytes;
+  int line_length;
+};
+
+// Plays the steps on an encoder that has just joined the canvas, checking each one.
+Encoder play_after_opening(const std::vector<Step>& steps) {
+  Encoder e = after_opening_join();
+  for (const Step& s : steps) {
+    SCOPED_TRACE("(" + std::to_string(s.op.cell.row) + ", " + std::to_string(s.op.cell.col) + ")");
+    EXPECT_EQ(step(e, s.op), s.bytes);
+    EXPECT_EQ(e.line_length, s.line_length);
+  }
+  return e;
+}
+
 TEST(Encoder, FirstCellWritesOfScene1) {
-  struct Row {
-    Operation op;
-    std::string bytes;
-    int line_length;
-  };
-  const std::vector<Row> rows = {
+  const Encoder e = play_after_opening({
       {stream::cell_write(13, 40, 0xB0, 0x78), "\x1b[39C\x1b[11A\x1b[0;1;30;47m\xB0", 40},
       {stream::cell_write(13, 41, 0xDC, 0x07), "\x1b[0m\xDC", 45},
       {stream::cell_write(13, 42, 0xDE, 0x0C), "\x1b[1;31m\xDE", 53},
@@ -58,13 +71,7 @@ TEST(Encoder, FirstCellWritesOfScene1) {
       {stream::cell_write(12, 41, 0xDB, 0x0C), "\x1b[3D\x1b[1A\xDB", 36},
       {stream::cell_write(14, 41, 0xB0, 0x78), "\x1b[1D\x1b[2B\x1b[30;47m\xB0", 53},
       {stream::cell_write(13, 38, 0xB1, 0x78), "\x1b[4D\x1b[1A\x1b[40m\x1b[A\r\n\x1b[37C\x1b[47m\xB1", 11},
-  };
-  Encoder e = after_opening_join();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE("cell write " + std::to_string(i + 1));
-    EXPECT_EQ(step(e, rows[i].op), rows[i].bytes);
-    EXPECT_EQ(e.line_length, rows[i].line_length);
-  }
+  });
   EXPECT_EQ(e.attr, std::optional<std::uint8_t>(0x78));
   EXPECT_EQ(e.cursor, (stream::Position{13, 39}));
 }
@@ -126,24 +133,14 @@ TEST(Encoder, MoveForms) {
 // the wrap after column 80, and a line break that fills its line to 66 bytes with the
 // background reset and to 69 with its ESC[A, followed by the restoring SGR.
 TEST(Encoder, StreamFormatExample) {
-  struct Row {
-    Operation op;
-    std::string bytes;
-    int line_length;
-  };
-  const std::vector<Row> rows = {
+  const Encoder e = play_after_opening({
       {stream::cell_write(20, 30, 0xDB, 0x1F), "\x1b[29C\x1b[4A\x1b[0;1;44m\xDB", 36},
       {stream::cell_write(18, 60, 0xB1, 0x1F), "\x1b[29C\x1b[2A\xB1", 46},
       {stream::cell_write(18, 80, 0xB2, 0x1F), "\x1b[19C\xB2", 52},
       {stream::cell_write(18, 80, 0xB2, 0x1F), "\x1b[79C\x1b[1A\x1b[40m\x1b[A\r\n\x1b[79C\x1b[44m\xB2", 11},
       {stream::cell_write(17, 70, 0xDF, 0x07), "\x1b[69C\x1b[2A\x1b[0m\xDF", 25},
       {stream::cell_write(17, 71, 0xDF, 0x07), "\xDF", 26},
-  };
-  Encoder e = after_opening_join();
-  for (const Row& r : rows) {
-    EXPECT_EQ(step(e, r.op), r.bytes) << r.op.cell.row << ", " << r.op.cell.col;
-    EXPECT_EQ(e.line_length, r.line_length) << r.op.cell.row << ", " << r.op.cell.col;
-  }
+  });
   // The stream line the anchor opened: 66 bytes up to the line break's ESC[A, 69 with it.
   const std::size_t line_start = e.out.find("\r\n") + 2;
   const std::size_t line_end = e.out.find("\r\n", line_start);

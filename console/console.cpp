@@ -24,10 +24,13 @@ void move_cursor(Console& c, Position to) {
   emit(c, EventKind::cursor_moved, to);
 }
 
+// The row that scrolls in takes the current attribute on a DOS console; art editors and viewers
+// draw a piece on an endless black page, so in the art profile it is blank black, and cells the
+// art then skips with a cursor move stay black instead of showing a bar of the last background.
 void scroll(Console& c, std::size_t offset) {
   violate(c, offset, "scroll");
   std::move(c.screen.begin() + 1, c.screen.end(), c.screen.begin());
-  c.screen[kRows - 1].fill(Cell{kSpace, c.attr});
+  c.screen[kRows - 1].fill(Cell{kSpace, c.profile == Profile::art ? kDefaultAttribute : c.attr});
   emit(c, EventKind::scrolled, Position{1, 1});
 }
 

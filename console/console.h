@@ -11,8 +11,8 @@
 //             SGR parameters 0, 1, 5, 7, 22-27, 30-37, 39, 40-47, 49 as a DOS ANSI driver
 //             maps them (see apply_art_sgr in attribute.h); and bytes read as art tools read
 //             them: LF starts the next line at column 1, TAB moves to the next 8-column stop,
-//             any other control byte is the glyph it shows (NUL a blank). See
-//             docs/art-import.md.
+//             any other control byte is the glyph it shows (NUL a blank); a row that
+//             scrolls in is blank black, whatever the attribute. See docs/art-import.md.
 //
 // In the strict profile a byte or sequence that breaks a rule changes nothing; a scroll is
 // reported and still happens.

@@ -33,6 +33,14 @@ inline std::string tall_art() {
   return art + sauce("Tall piece", "Kit", "Ourselves");
 }
 
+// Blue from the first byte, 26 lines, then the colour reset and a cursor move over ten cells
+// of the row that scrolled in last: those cells, never written, must show black.
+inline std::string scrolled_blue_art() {
+  std::string art = "\x1b[44m";
+  for (int r = 1; r <= 26; ++r) art += "line " + std::to_string(r) + "\r\n";
+  return art + "\x1b[0m\x1b[10Cx";
+}
+
 // What must never reach a terminal: title and clipboard strings, DCS, private modes, C1
 // controls, a reset, a bell; and a SAUCE title that holds an escape and a bell itself.
 inline std::string hostile_art() {

@@ -172,6 +172,28 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
   EXPECT_EQ(leftovers(folder_), 0);
 }
 
+// Rows that scroll in are blank black, as art viewers draw them: no bar of the last background
+// through cells the art skips.
+TEST_F(RenderCommand, RowsThatScrollInAreBlack) {
+  const std::string file = folder_ + "/blue.ans";
+  test_shell::write_file(file, art_test::scrolled_blue_art());
+  const render::Rgb black{0, 0, 0}, blue{0, 0, 170};
+  const std::string png = folder_ + "/blue.png";
+  CommandResult run = ansintro("render " + file + " -o " + png);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  render_test::RgbPicture picture = render_test::read_png(png);
+  ASSERT_EQ(picture.height, 27 * 16);  // 26 lines and the row of the x
+  EXPECT_EQ(picture.at(0, 25 * 16), blue);  // "line 26" was written in blue
+  for (const int col : {1, 6, 10}) EXPECT_EQ(picture.at((col - 1) * 8 + 4, 26 * 16 + 8), black) << "column " << col;
+  EXPECT_EQ(picture.at(40 * 8, 25 * 16 + 8), black);  // right of "line 26", in a row that scrolled in
+  // The screen at the end, as `play` shows it, agrees.
+  run = ansintro("render " + file + " -o " + png + " --at 100 --cps 100000");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  picture = render_test::read_png(png);
+  for (const int col : {1, 6, 10}) EXPECT_EQ(picture.at((col - 1) * 8 + 4, 24 * 16 + 8), black) << "column " << col;
+  EXPECT_EQ(picture.at(40 * 8, 23 * 16 + 8), black);
+}
+
 // Hostile bytes in the art and in its SAUCE are drawn as glyphs or dropped, never passed on.
 TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   const std::string hostile = folder_ + "/hostile.ans";

@@ -285,6 +285,21 @@ TEST(Console, ArtProfileReadsControlBytesAsArtToolsDo) {
   }
 }
 
+// A row that scrolls in is blank black in the art profile, as art viewers draw it; a DOS
+// console (lenient, strict) fills it with the current attribute.
+TEST(Console, TheRowThatScrollsInIsBlackOnlyInTheArtProfile) {
+  for (const auto& [profile, attr] : {std::pair{Profile::art, 0x07}, {Profile::lenient, 0x17}, {Profile::strict, 0x17}}) {
+    // An LF on row 25, and a write in the last cell, under a blue background.
+    for (const std::string bytes : {"\x1b[24B\x1b[0;44m\n", "\x1b[24B\x1b[79C\x1b[0;44mX"}) {
+      const Console c = fed(profile, bytes);
+      for (const int col : {1, 40, 80}) {
+        EXPECT_EQ(console::cell_at(c, {25, col}), (Cell{0x20, static_cast<std::uint8_t>(attr)}))
+            << "profile " << static_cast<int>(profile) << ", column " << col;
+      }
+    }
+  }
+}
+
 TEST(Console, EventsFollowTheScreen) {
   Console c = console::make_console(Profile::lenient);
   std::vector<console::Event> events;

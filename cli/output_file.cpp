@@ -196,6 +196,16 @@ std::vector<OutputPlan> plan_outputs(const std::vector<NamedFile>& inputs, const
   return plans;
 }
 
+void refuse_standard_output_among(const std::vector<OutputPlan>& plans) {
+  struct stat out {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode)) return;
+  for (const OutputPlan& plan : plans) {
+    struct stat reached {};
+    if (::stat(plan.target.c_str(), &reached) == 0 && reached.st_dev == out.st_dev && reached.st_ino == out.st_ino)
+      throw io::file_problem(plan.path, plan.option + " and standard output name the same file");
+  }
+}
+
 OutputFile::OutputFile(OutputPlan plan) : plan_(std::move(plan)) {
   if (plan_.straight_through) {
     fd_ = ::open(plan_.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

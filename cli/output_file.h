@@ -44,6 +44,12 @@ struct OutputPlan {
 // (the same file by any spelling or hard link). Throws io::Error (exit 2) naming the file.
 std::vector<OutputPlan> plan_outputs(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
 
+// For a command whose standard output carries bytes of its own (`run`): standard output counts
+// as one more output when it is a regular file, so an output that is that same file (the same
+// device and inode: `run --trace X > X`) would be renamed over what standard output writes, and
+// is refused. Throws io::Error (exit 2) naming the output.
+void refuse_standard_output_among(const std::vector<OutputPlan>& plans);
+
 // One output being written. Unless commit() succeeds, the temporary file is removed when this
 // is destroyed (a device or FIFO keeps what was written to it).
 class OutputFile {

@@ -135,7 +135,11 @@ std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const 
 int run_render(const RenderFlags& flags) {
   const OutputKind kind = output_kind(flags);
   // Placed before the run is emulated, so that a typing mistake costs no time.
-  OutputPlan plan = std::move(plan_outputs({{"EXE", flags.exe}}, {{"-o", flags.output}}).front());
+  OutputPlan plan = std::move(plan_outputs({{"EXE", flags.exe},
+                                            {"--logo", flags.credits.logo_path},
+                                            {"--board", flags.credits.board_path}},
+                                           {{"-o", flags.output}})
+                                  .front());
   const timeline::ClockOptions clock = clock_of(flags.clock);
 
   const Input input = load_input(flags.exe, clock);

@@ -61,7 +61,11 @@ int run_run(const Options& o) {
         "output to a file or a pipe, or give --raw to pass it to the terminal anyway");
   }
   std::optional<OutputPlan> trace_plan;
-  if (o.trace_path) trace_plan = std::move(plan_outputs({{"EXE", path}}, {{"--trace", *o.trace_path}}).front());
+  if (o.trace_path) {
+    std::vector<OutputPlan> plans = plan_outputs({{"EXE", path}}, {{"--trace", *o.trace_path}});
+    refuse_standard_output_among(plans);
+    trace_plan = std::move(plans.front());
+  }
 
   std::unique_ptr<OutputFile> trace;
   emu::Machine* machine = nullptr;

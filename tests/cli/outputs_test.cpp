@@ -134,29 +134,69 @@ TEST_F(Outputs, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
 
 TEST_F(Outputs, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
   fs::copy_file(ANSINTRO_SOURCE_DIR "/stream/logo.ans", folder / "logo.ans");
+  // A picture may have any name: one named as a page is still the page's input.
+  fs::copy_file(ANSINTRO_SOURCE_DIR "/stream/logo.ans", folder / "logo.html");
+  fs::copy_file(ANSINTRO_SOURCE_DIR "/stream/board.ans", folder / "board.html");
   fs::copy_file(ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe", folder / "X.EXE");
   fs::create_hard_link(folder / "s.bin", folder / "hard.bin");
   const std::string logo = folder / "logo.ans", s = folder / "s.bin";
-  const std::vector<std::vector<std::string>> cases = {
-      {kAnsintro, "build", "--logo", logo, "-o", logo},
-      {kAnsintro, "build", "--logo", logo, "--save-stream", folder.path() + "/./logo.ans"},
-      {kAnsintro, "build", "--stream", s, "-o", s},
-      {kAnsintro, "build", "--stream", s, "-o", folder / "hard.bin"},
-      {kAnsintro, "build", "--stream", s, "-o", folder / "new", "--save-stream", folder.path() + "/../" +
-                                                                                 fs::path(folder.path()).filename().string() + "/new"},
-      {kAnsintro, "run", "--trace", folder / "X.EXE", folder / "X.EXE"},
+  struct Case {
+    std::vector<std::string> argv;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {{kAnsintro, "build", "--logo", logo, "-o", logo}, "build: "},
+      {{kAnsintro, "build", "--logo", logo, "--save-stream", folder.path() + "/./logo.ans"}, "build: "},
+      {{kAnsintro, "build", "--stream", s, "-o", s}, "build: "},
+      {{kAnsintro, "build", "--stream", s, "-o", folder / "hard.bin"}, "build: "},
+      {{kAnsintro, "build", "--stream", s, "-o", folder / "new", "--save-stream",
+        folder.path() + "/../" + fs::path(folder.path()).filename().string() + "/new"},
+       "build: "},
+      {{kAnsintro, "run", "--trace", folder / "X.EXE", folder / "X.EXE"}, "would overwrite the input EXE"},
+      {{kAnsintro, "render", kIntro, "--logo", folder / "logo.html", "-o", folder / "logo.html"},
+       "would overwrite the input --logo"},
+      {{kAnsintro, "render", kIntro, "--board", folder / "board.html", "-o", folder.path() + "/./board.html"},
+       "would overwrite the input --board"},
   };
   const auto before = names_in(folder.path());
-  for (const auto& argv : cases) {
-    SCOPED_TRACE(argv[1] + " " + argv[2] + " ... " + argv[argv.size() - 2]);
-    const auto r = test_shell::run(argv);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv[1] + " " + c.argv[2] + " ... " + c.argv[c.argv.size() - 2]);
+    const auto r = test_shell::run(c.argv);
     EXPECT_EQ(r.exit_code, 2) << r.err;
-    EXPECT_NE(r.err.find(argv[1] == "run" ? "would overwrite the input EXE" : "build: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     EXPECT_EQ(names_in(folder.path()), before);
   }
   EXPECT_EQ(test_shell::read_file(folder / "s.bin"), kStream);
   EXPECT_EQ(fs::file_size(folder / "logo.ans"), fs::file_size(ANSINTRO_SOURCE_DIR "/stream/logo.ans"));
+  EXPECT_EQ(io::read_file(folder / "logo.html"), io::read_file(ANSINTRO_SOURCE_DIR "/stream/logo.ans"));
+  EXPECT_EQ(io::read_file(folder / "board.html"), io::read_file(ANSINTRO_SOURCE_DIR "/stream/board.ans"));
   EXPECT_EQ(io::read_file(folder / "X.EXE"), io::read_file(ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe"));
+}
+
+TEST_F(Outputs, StandardOutputToAFileIsAnOutputThatATraceMayNotName) {
+  // `run --trace X >> X`: the trace would be renamed over the file standard output writes.
+  const std::string exe = ANSINTRO_BINARY_DIR "/tests/fixtures/exit_code.exe";
+  const std::string out = folder / "out.bin";
+  test_shell::write_file(out, "kept");
+  fs::create_symlink("out.bin", folder / "link.bin");
+  for (const std::string& trace : {out, folder / "link.bin", folder.path() + "/../" +
+                                                               fs::path(folder.path()).filename().string() + "/out.bin"}) {
+    SCOPED_TRACE(trace);
+    const auto r = test_shell::run(
+        {"sh", "-c", test_shell::quote(kAnsintro) + " run --trace " + test_shell::quote(trace) + " " +
+                         test_shell::quote(exe) + " >> " + test_shell::quote(out)});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_NE(r.err.find("--trace and standard output name the same file"), std::string::npos) << r.err;
+    EXPECT_EQ(test_shell::read_file(out), "kept");
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"link.bin", "out.bin", "s.bin"}));
+  }
+  // Standard output to another file, or to a pipe, is no conflict.
+  const auto r = test_shell::run({"sh", "-c", test_shell::quote(kAnsintro) + " run --trace " + test_shell::quote(out) +
+                                                  " " + test_shell::quote(exe) + " > " +
+                                                  test_shell::quote(folder / "program.bin")});
+  EXPECT_EQ(r.exit_code, 7) << r.err;
+  EXPECT_GT(fs::file_size(out), 0u);
+  EXPECT_EQ(test_shell::run({kAnsintro, "run", "--trace", out, exe}).exit_code, 7);
 }
 
 TEST_F(Outputs, AFailedBuildPlacesNeitherOutput) {

@@ -2,6 +2,7 @@
 // phase by phase through the strict console model.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "console/console.h"
 #include "console/stream_rules.h"
 #include "stream/builtin_pictures.h"
+#include "stream/ellipse.h"
 #include "stream/scenes.h"
 
 namespace {
@@ -87,27 +89,12 @@ TEST(IntroStream, EverySeedMakesAStreamThatKeepsEveryRule) {
   }
 }
 
+// The joins between the phases are the same whatever the pictures; the bytes of the passes
+// are the encoder's, and where their line breaks fall is its rules' (checked on every line
+// above and in the encoder's own tests).
 TEST(IntroStream, BytesAtThePhaseBoundaries) {
-  // The first cell writes of the logo, as laid out: (13, 40), (13, 41), (13, 42), (13, 39),
-  // (13, 43), (12, 41), (14, 41), (13, 38).
   const std::string opening = e + "2J\r\n" + e + "255D" + e + "22B" + e + "255D";
   EXPECT_EQ(phase_bytes(0), opening);
-  const std::string first_writes = e + "39C" + e + "11A" + e + "0;1;30;47m\xB0" +  //
-                                   e + "0m\xDC" + e + "1;31m\xDE" + e + "4D" + e + "A\r\n" +
-                                   e + "38C" + e + "30;47m\xB0" + e + "3C" + e + "31;40m\xDF" +
-                                   e + "3D" + e + "1A\xDB" + e + "1D" + e + "2B" + e +
-                                   "30;47m\xB0" + e + "4D" + e + "1A" + e + "40m" + e +
-                                   "A\r\n" + e + "37C" + e + "47m\xB1";
-  EXPECT_EQ(phase_bytes(1).substr(0, first_writes.size()), first_writes);
-
-  // The logo's last cell is (10, 2) in 10h; from there to the erase's first space on (24, 2).
-  const std::string into_erase = e + "2D" + e + "14B" + e + "79C" + e + "40m" + e + "A\r\n" +
-                                 e + "79C" + e + "1;40m" + e + "K" + e + "78D ";
-  EXPECT_EQ(phase_bytes(2).substr(0, into_erase.size()), into_erase);
-
-  // On the canvas's top row a line break goes down first: from (2, 78) the move ESC[21B does
-  // not fit its line.
-  EXPECT_NE(phase_bytes(2).find("\r\n" + e + "A" + e + "77C" + e + "21B"), std::string::npos);
 
   const auto starts_with = [](const std::string& bytes, const std::string& prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
@@ -121,6 +108,51 @@ TEST(IntroStream, BytesAtThePhaseBoundaries) {
   EXPECT_PRED2(starts_with, phase_bytes(6), into_credit);
   // The stream ends on a complete sequence: no unfinished ESC[2 swallows the DOS prompt.
   EXPECT_EQ(phase_bytes(7), "\r\n" + e + "0m");
+}
+
+// The logo's draw writes its cells one each in the centre-out order and nothing else; its
+// erase clears (24, 80) first and then covers rows 2-24 in the reverse order, as the console
+// sees the stream, whatever the pictures.
+TEST(IntroStream, TheLogoIsDrawnCentreOutAndErasedFromTheCorners) {
+  const Intro& in = intro();
+  console::Console c;
+  std::vector<console::Event> events;
+  c.on_event = [&events](const console::Event& ev) {
+    if (ev.kind == console::EventKind::cell_changed || ev.kind == console::EventKind::cleared)
+      events.push_back(ev);
+  };
+  const std::string& b = in.formed.bytes;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(b.data());
+  const auto& ends = in.formed.phase_ends;
+  console::feed(c, {data, ends[0]});
+  events.clear();  // the opening's clear
+
+  std::set<std::pair<int, int>> picture;
+  for (const auto& cell : in.logo.cells) picture.insert({cell.row, cell.col});
+  std::vector<Position> in_order;
+  for (const console::Position& p : stream::ellipse_order())
+    if (picture.count({p.row, p.col})) in_order.push_back(p);
+  console::feed(c, {data + ends[0], ends[1] - ends[0]});
+  std::vector<Position> drawn;
+  for (const console::Event& ev : events) {
+    EXPECT_EQ(ev.kind, console::EventKind::cell_changed);
+    drawn.push_back(ev.pos);
+  }
+  EXPECT_EQ(drawn, in_order);
+
+  events.clear();
+  console::feed(c, {data + ends[1], ends[2] - ends[1]});
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front().kind, console::EventKind::cleared);
+  EXPECT_EQ(events.front().pos, (Position{24, 80}));
+  std::vector<Position> erased;
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, console::EventKind::cell_changed);
+    erased.push_back(events[i].pos);
+  }
+  const std::vector<Position> order = stream::ellipse_order();
+  const std::vector<Position> reverse(order.rbegin() + 1, order.rend());
+  EXPECT_EQ(erased, reverse);
 }
 
 TEST(IntroStream, EachPhaseLeavesItsScreen) {

@@ -17,7 +17,7 @@
 #include "render/png_writer.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 extern char** environ;
 
@@ -78,7 +78,7 @@ BENCHMARK(BM_RenderWholeGif)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One frame: the busiest screen drawn and encoded as a PNG file, as ansilove does below.
 void BM_PngFrame(benchmark::State& state) {
   const std::string path = std::string(ANSINTRO_BINARY_DIR) + "/bench_frame.png";
-  const render::Palette palette = timeline::text_colours(emu::default_dac());
+  const render::Palette palette = pc::text_colours(pc::default_dac());
   render::Image image;
   for (auto _ : state) {
     render::rasterize(busiest_screen(), look().glyphs, look().raster, image);

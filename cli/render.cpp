@@ -25,7 +25,7 @@
 #include "render/canvas_png.h"
 #include "stream/builtin_pictures.h"
 #include "timeline/art_run.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace cli {
 namespace {
@@ -113,7 +113,7 @@ std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const 
   std::optional<render::Canvas> canvas;
   if (input.is_art && kind == OutputKind::png && !flags.at) canvas = render::draw_canvas(recording.output, input.sauce, flags.exe);
   try {
-    if (canvas) return render::render_canvas_png(*canvas, look, timeline::text_colours(recording.palette.front().dac));
+    if (canvas) return render::render_canvas_png(*canvas, look, pc::text_colours(recording.palette.front().dac));
     if (kind == OutputKind::html) {
       // The page carries the program itself, for its save link.
       if (input.is_art)

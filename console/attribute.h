@@ -1,30 +1,36 @@
-// Text-mode attributes: what the bits of an attribute byte mean, the ANSI colour table, and the
-// one meaning of the SGR parameters, shared by the console model, the encoder that tracks the
-// console's attribute, the art loader, the player and the renderer.
-//
-// An attribute byte:  bit 7 blink | bits 6-4 background | bit 3 bright | bits 2-0 foreground.
-// A text colour number (0-15) is bits 3-0 of it: three colour bits and the bright bit.
+// The ANSI colour table and the one meaning of the SGR parameters, shared by the console model,
+// the encoder that tracks the console's attribute, the art loader, the player and the renderer.
+// What the bits of an attribute byte mean is the PC's text mode (pc/text_mode.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "pc/text_mode.h"
+
 namespace console {
 
-inline constexpr std::uint8_t kForegroundBits = 0x07;
-inline constexpr std::uint8_t kBrightBit = 0x08;
-inline constexpr std::uint8_t kBackgroundBits = 0x70;
-inline constexpr std::uint8_t kBlinkBit = 0x80;  // or, under iCE colour, a bright background
-inline constexpr int kBackgroundShift = 4;
-inline constexpr std::uint8_t kColourBits = kForegroundBits | kBrightBit;  // a text colour, 0-15
-inline constexpr int kTextColours = 16;
-
-// What the mode switch leaves and SGR 0 restores: light grey on black.
-inline constexpr std::uint8_t kDefaultAttribute = 0x07;
-
-// The glyph of an empty cell.
-inline constexpr std::uint8_t kSpace = 0x20;
+// The attribute byte is the PC's (pc/text_mode.h); the console and its users name its parts
+// through this namespace too.
+using pc::kBackgroundBits;
+using pc::kBackgroundShift;
+using pc::kBlinkBit;
+using pc::kBrightBit;
+using pc::kColourBits;
+using pc::kDefaultAttribute;
+using pc::kForegroundBits;
+using pc::kSpace;
+using pc::kTextColours;
+using pc::background;
+using pc::blinks;
+using pc::foreground;
+using pc::glyph_colour;
+using pc::is_blank;
+using pc::is_bright;
+using pc::swap_colours;
+using pc::with_background;
+using pc::with_foreground;
 
 // ANSI colour index (the n of SGR 3n and 4n) -> the three colour bits of a text colour. From
 // bit 0, ANSI counts red, green, blue and the VGA blue, green, red, so the table is its own
@@ -33,40 +39,6 @@ inline constexpr std::array<std::uint8_t, 8> kColourOfAnsiIndex = {0, 4, 2, 6, 1
 
 // The ANSI index of a text colour's three colour bits; the bright bit plays no part.
 constexpr int ansi_index_of_colour(int colour) { return kColourOfAnsiIndex[colour & kForegroundBits]; }
-
-// The colours (0-7) of the foreground and the background. With blink in force, bit 7 does
-// not brighten the background.
-constexpr std::uint8_t foreground(std::uint8_t attr) { return attr & kForegroundBits; }
-constexpr std::uint8_t background(std::uint8_t attr) {
-  return static_cast<std::uint8_t>((attr & kBackgroundBits) >> kBackgroundShift);
-}
-// The text colour (0-15) the glyph's pixels show: the foreground and the bright bit.
-constexpr std::uint8_t glyph_colour(std::uint8_t attr) { return attr & kColourBits; }
-constexpr bool is_bright(std::uint8_t attr) { return (attr & kBrightBit) != 0; }
-constexpr bool blinks(std::uint8_t attr) { return (attr & kBlinkBit) != 0; }
-
-// The attribute with its foreground (or background) colour bits replaced by colour 0-7.
-constexpr std::uint8_t with_foreground(std::uint8_t attr, int colour) {
-  return static_cast<std::uint8_t>((attr & ~kForegroundBits) | (colour & kForegroundBits));
-}
-constexpr std::uint8_t with_background(std::uint8_t attr, int colour) {
-  return static_cast<std::uint8_t>((attr & ~kBackgroundBits) |
-                                   ((colour & kForegroundBits) << kBackgroundShift));
-}
-
-// Foreground and background colours exchanged; bright and blink keep their bits.
-constexpr std::uint8_t swap_colours(std::uint8_t attr) {
-  return static_cast<std::uint8_t>((attr & (kBrightBit | kBlinkBit)) |
-                                   ((attr & kForegroundBits) << kBackgroundShift) |
-                                   ((attr & kBackgroundBits) >> kBackgroundShift));
-}
-
-// A blank cell shows nothing and holds nothing a picture needs: a space on a black background,
-// whatever its foreground. A space with bit 7 is not blank: it blinks, or under iCE colour
-// it shows a bright background, and the picture rules must see it.
-constexpr bool is_blank(std::uint8_t glyph, std::uint8_t attr) {
-  return glyph == kSpace && (attr & (kBackgroundBits | kBlinkBit)) == 0;
-}
 
 // The SGR parameters a DOS console and our stream share: 0 restores the default attribute,
 // 1 sets the bright bit, 30-37 and 40-47 set the foreground and background. Any other

@@ -1,15 +1,18 @@
-// The screen's shared vocabulary: its size (screen_size.h), a cell position and a cell. The
-// scenes and the encoder speak only this, without the console model (console.h) that acts on
-// bytes.
+// The screen's shared vocabulary: its size (the PC's, pc/text_mode.h), a cell position and a
+// cell. The scenes and the encoder speak only this, without the console model (console.h) that
+// acts on bytes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "console/attribute.h"
-#include "console/screen_size.h"
+#include "pc/text_mode.h"
 
 namespace console {
+
+using pc::kCols;
+using pc::kRows;
 
 // 1-based cell position, row 1 at the top.
 struct Position {

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "io/number_text.h"
+#include "pc/dos.h"
 
 namespace console {
 
-// '$' ends a DOS function 09h string: it follows the stream's last byte and never stands inside.
-inline constexpr std::uint8_t kEndMark = 0x24;
+// DOS's end mark for function 09h (pc/dos.h) follows the stream's last byte and never stands
+// inside.
+using pc::kEndMark;
 
 // 7Fh is a control byte to many consoles, so a stream never holds it as a glyph.
 inline constexpr std::uint8_t kDeleteGlyph = 0x7F;

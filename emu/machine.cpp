@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "emu/cpu8086.h"
-#include "emu/dac.h"
+#include "pc/dac.h"
 #include "emu/machine_impl.h"
 #include "emu/mz.h"
 #include "io/error.h"
@@ -33,9 +33,9 @@ std::uint8_t port_in(Machine::Impl& m, std::uint16_t port, unsigned bytes) {
   bool served = bytes == 1;
   if (served) {
     switch (port) {
-      case kDacData: value = dac_read_data(m.dac); break;
-      case kDacReadIndex: value = dac_state(m.dac); break;
-      case kDacWriteIndex: value = m.dac.write_index; break;
+      case pc::kDacData: value = pc::dac_read_data(m.dac); break;
+      case pc::kDacReadIndex: value = pc::dac_state(m.dac); break;
+      case pc::kDacWriteIndex: value = m.dac.write_index; break;
       default: served = false;
     }
   }
@@ -56,10 +56,10 @@ void port_out(Machine::Impl& m, std::uint16_t port, std::uint32_t value, unsigne
     return;
   }
   switch (port) {
-    case kDacReadIndex: dac_set_read_index(m.dac, byte); break;
-    case kDacWriteIndex: dac_set_write_index(m.dac, byte); break;
-    case kDacData:
-      if (int entry = dac_write_data(m.dac, byte); entry >= 0 && m.hooks.on_dac_write) {
+    case pc::kDacReadIndex: pc::dac_set_read_index(m.dac, byte); break;
+    case pc::kDacWriteIndex: pc::dac_set_write_index(m.dac, byte); break;
+    case pc::kDacData:
+      if (int entry = pc::dac_write_data(m.dac, byte); entry >= 0 && m.hooks.on_dac_write) {
         m.hooks.on_dac_write(entry);
       }
       break;
@@ -272,7 +272,7 @@ std::uint64_t Machine::port_accesses() const { return impl_->port_accesses; }
 std::uint64_t Machine::bytes_written() const { return impl_->bytes_written; }
 std::uint16_t Machine::psp_segment() const { return impl_->psp; }
 std::uint16_t Machine::load_segment() const { return impl_->load_segment; }
-Dac& Machine::dac() { return impl_->dac; }
+pc::Dac& Machine::dac() { return impl_->dac; }
 std::span<std::uint8_t> Machine::memory() { return impl_->memory; }
 
 }  // namespace emu

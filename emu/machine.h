@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "emu/dac.h"
+#include "pc/dac.h"
 
 namespace emu {
 
@@ -57,7 +57,7 @@ class Machine {
 
   // Loads an MZ image as DOS would: PSP at segment kPspSegment, the load module right after
   // it, relocations applied, CS:IP and SS:SP from the header, DS = ES = PSP. The screen is the
-  // mode 3 text screen and the DAC holds default_dac(). Throws io::Error (exit 2) naming
+  // mode 3 text screen and the DAC holds pc::default_dac(). Throws io::Error (exit 2) naming
   // `name` when the file is no executable DOS could load.
   void load(std::span<const std::uint8_t> exe, const std::string& name);
 
@@ -81,7 +81,7 @@ class Machine {
   std::uint16_t psp_segment() const;  // the PSP segment the program was loaded with
   std::uint16_t load_segment() const;         // where the load module starts (PSP + 10h)
 
-  Dac& dac();
+  pc::Dac& dac();
   std::span<std::uint8_t> memory();  // the flat 1 MiB; text screen at kTextScreenAddress
 
   struct Impl;  // the harness's inner state (emu/machine_impl.h)

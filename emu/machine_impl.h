@@ -19,7 +19,7 @@ inline constexpr std::uint16_t kPspParagraphs = 0x100 / io::kParagraphBytes;  //
 struct Machine::Impl {
   Hooks hooks;
   std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(kMemoryBytes);
-  Dac dac = default_dac();
+  pc::Dac dac = pc::default_dac();
   x86emu_t* cpu = nullptr;
   bool loaded = false;
   State state = State::ready;

@@ -1,11 +1,10 @@
 // The BIOS and DOS services the program calls, written from what it expects of them.
 #include <algorithm>
 
-#include "console/attribute.h"
-#include "console/screen_size.h"
-#include "console/stream_rules.h"
 #include "emu/machine_impl.h"
 #include "io/number_text.h"
+#include "pc/dos.h"
+#include "pc/text_mode.h"
 
 namespace emu {
 namespace {
@@ -16,7 +15,7 @@ constexpr std::uint8_t kSetVideoMode = 0x00;
 constexpr std::uint8_t kTextMode80x25 = 0x03;
 constexpr std::uint8_t kDisplayString = 0x09;
 constexpr std::uint8_t kTerminate = 0x4C;
-constexpr std::size_t kTextCells = console::kRows * console::kCols;
+constexpr std::size_t kTextCells = pc::kRows * pc::kCols;
 
 // DOS function 09h: the bytes from DS:DX up to the first end mark, to standard output. The
 // offset wraps within the segment, as DOS's does.
@@ -24,7 +23,7 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
   std::vector<std::uint8_t> bytes;
   for (std::uint32_t i = 0; i < 0x10000; ++i) {
     std::uint8_t b = m.byte_at(ds, static_cast<std::uint16_t>(dx + i));
-    if (b == console::kEndMark) {
+    if (b == pc::kEndMark) {
       if (bytes.size() > m.output_limit - m.bytes_written) {
         m.stop_here("output limit: the program wrote more than " + std::to_string(m.output_limit >> 20) +
                     " MiB (" + io::grouped(m.output_limit) + " bytes), far more than an intro writes");
@@ -32,7 +31,7 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
       }
       m.bytes_written += bytes.size();
       if (m.hooks.on_output) m.hooks.on_output(bytes);
-      m.cpu->x86.R_AL = console::kEndMark;  // DOS returns AL = 24h
+      m.cpu->x86.R_AL = pc::kEndMark;  // DOS returns AL = 24h
       return;
     }
     bytes.push_back(b);
@@ -45,16 +44,16 @@ void display_string(Machine::Impl& m, std::uint16_t ds, std::uint16_t dx) {
 
 void set_text_mode(Machine::Impl& m) {
   for (std::size_t i = 0; i < kTextCells; ++i) {
-    m.memory[kTextScreenAddress + 2 * i] = console::kSpace;
-    m.memory[kTextScreenAddress + 2 * i + 1] = console::kDefaultAttribute;
+    m.memory[kTextScreenAddress + 2 * i] = pc::kSpace;
+    m.memory[kTextScreenAddress + 2 * i + 1] = pc::kDefaultAttribute;
   }
   m.memory[0x449] = kTextMode80x25;                         // BIOS data area: video mode
-  m.memory[0x44A] = console::kCols;                         // columns
+  m.memory[0x44A] = pc::kCols;                              // columns
   m.memory[0x44B] = 0;
   std::fill(m.memory.begin() + 0x450, m.memory.begin() + 0x460, 0);  // cursor of each page
   m.memory[0x462] = 0;                                      // active page
   const bool eight_bit = m.dac.eight_bit;
-  m.dac = default_dac();
+  m.dac = pc::default_dac();
   m.dac.eight_bit = eight_bit;
 }
 
@@ -72,7 +71,7 @@ void serve_interrupt(Machine::Impl& m, std::uint8_t number) {
     if (al == kTextMode80x25) {
       set_text_mode(m);
       if (m.hooks.on_dac_write) {
-        for (int entry = 0; entry < kDacEntries; ++entry) m.hooks.on_dac_write(entry);
+        for (int entry = 0; entry < pc::kDacEntries; ++entry) m.hooks.on_dac_write(entry);
       }
     } else {
       m.stop_here("INT 10h AH=00h with AL=" + hex_digits(al, 2) + "h: only video mode 3 is served");

@@ -6,16 +6,16 @@
 
 #include "player/keys.h"
 
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace player {
 namespace {
 
-using timeline::Rgb;
+using pc::Rgb;
 
 // Bright white (15) on the VGA's blue (1), the colours of a DOS program's own dialog.
-constexpr Rgb kText = timeline::kVgaTextColours[15];
-constexpr Rgb kPanel = timeline::kVgaTextColours[1];
+constexpr Rgb kText = pc::kVgaTextColours[15];
+constexpr Rgb kPanel = pc::kVgaTextColours[1];
 
 // CP437: 1Ah and 1Bh are the right and left arrows; C9h, BBh, C8h, BCh, CDh, BAh the double frame.
 const std::string kSkip = std::to_string(kSkipSeconds);

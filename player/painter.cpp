@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "console/attribute.h"
-#include "timeline/cp437.h"
-#include "timeline/vga_palette.h"
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
 
 namespace player {
 namespace {
@@ -48,8 +48,8 @@ std::uint32_t nearest_16(Rgb rgb) {
   std::uint32_t best = 0;
   int best_distance = std::numeric_limits<int>::max();
   // The VGA's own sixteen colours are the reference for terminals that know only sixteen.
-  for (std::uint32_t i = 0; i < timeline::kVgaTextColours.size(); ++i) {
-    const int d = distance(rgb, timeline::kVgaTextColours[i]);
+  for (std::uint32_t i = 0; i < pc::kVgaTextColours.size(); ++i) {
+    const int d = distance(rgb, pc::kVgaTextColours[i]);
     if (d < best_distance) {
       best_distance = d;
       best = i;
@@ -172,7 +172,7 @@ std::string paint(Painter& painter, const Frame& frame) {
         painter.pen_fg = want.fg;
         painter.pen_bg = want.bg;
       }
-      timeline::append_utf8(out, timeline::unicode_of_cp437(want.glyph));
+      pc::append_utf8(out, pc::unicode_of_cp437(want.glyph));
       shown = want;
       // After the last column terminals differ (most hold the cursor there until the next
       // character), so the position is sent again for the next cell.

@@ -17,7 +17,7 @@ namespace player {
 // The player draws in the timeline's terms.
 using timeline::Frame;
 using timeline::FrameCell;
-using timeline::Rgb;
+using pc::Rgb;
 
 enum class ColorMode { truecolor, palette256, palette16 };
 

@@ -7,9 +7,9 @@
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
 #include "render/vga_font.h"
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "timeline/playback.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace render {
 
@@ -35,7 +35,7 @@ Look vga_look(const RasterOptions& raster) {
 Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   Look look;
   try {
-    look.glyphs = load_cp437_glyphs(font_path, timeline::kCp437);
+    look.glyphs = load_cp437_glyphs(font_path, pc::kCp437);
   } catch (const FontError& e) {
     throw font_problem(e);
   }
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> render_png(const timeline::Recording& recording, doubl
   timeline::advance_to(playback, std::min(seconds, recording.duration()));
   Image image;
   rasterize(timeline::visible_screen(playback), look.glyphs, look.raster, image);
-  return encode_png(image, timeline::text_colours(playback.now.dac));
+  return encode_png(image, pc::text_colours(playback.now.dac));
 }
 
 std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const
     if (last) t = end;
     timeline::advance_to(playback, t);
     const console::Screen& screen = timeline::visible_screen(playback);
-    Palette palette = timeline::text_colours(playback.now.dac);
+    Palette palette = pc::text_colours(playback.now.dac);
     if (first || screen != drawn || palette != drawn_palette) {
       rasterize(screen, look.glyphs, look.raster, image);
       movie.add(image, palette, t);

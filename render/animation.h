@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "emu/dac.h"
+#include "pc/dac.h"
 #include "render/font.h"
 #include "render/raster.h"
 #include "timeline/recording.h"

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "console/console.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 #include "render/font.h"
 
 namespace render {
 
-using Rgb = timeline::Rgb;
+using Rgb = pc::Rgb;
 
 // Text colour number (attribute nibble) -> the colour it shows in at one moment.
-using Palette = timeline::TextColours;
+using Palette = pc::TextColours;
 
 struct RasterOptions {
   bool nine_pixel_columns = false;  // 720 x 400: the VGA's ninth column

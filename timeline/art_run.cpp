@@ -1,15 +1,15 @@
 #include "timeline/art_run.h"
 
 #include "art/sauce.h"
-#include "emu/dac.h"
-#include "timeline/cp437.h"
+#include "pc/dac.h"
+#include "pc/cp437.h"
 
 namespace timeline {
 namespace {
 
 std::string utf8_of_cp437(const std::string& text) {
   std::string out;
-  for (const char c : text) append_utf8(out, unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  for (const char c : text) pc::append_utf8(out, pc::unicode_of_cp437(static_cast<std::uint8_t>(c)));
   return out;
 }
 
@@ -21,7 +21,7 @@ ArtRun record_art(std::span<const std::uint8_t> file, const std::string& name, B
   Recording& r = show.recording;
   r.start_screen = console::Screen{};  // the clear mode 3 screen a viewer starts from
   r.start_cursor = {1, 1};
-  r.palette = {{0.0, emu::default_dac()}};
+  r.palette = {{0.0, pc::default_dac()}};
   r.stream_start = 0;
   r.output.assign(split.art.begin(), split.art.end());
   r.bytes_per_second = bytes_per_second;

@@ -4,9 +4,9 @@
 
 namespace timeline {
 
-Frame frame_of(const console::Screen& screen, const emu::Dac& dac) {
+Frame frame_of(const console::Screen& screen, const pc::Dac& dac) {
   // Sixteen colours cover every attribute; look each up once.
-  const TextColours colours = text_colours(dac);
+  const pc::TextColours colours = pc::text_colours(dac);
   Frame frame;
   for (int row = 0; row < console::kRows; ++row) {
     for (int col = 0; col < console::kCols; ++col) {

@@ -6,22 +6,22 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "emu/dac.h"
+#include "pc/dac.h"
 #include "timeline/playback.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace timeline {
 
 struct FrameCell {
   std::uint8_t glyph = 0x20;  // CP437 byte
-  Rgb fg, bg;
+  pc::Rgb fg, bg;
   friend bool operator==(const FrameCell&, const FrameCell&) = default;
 };
 
 // frame[row - 1][col - 1], like console::Screen.
 using Frame = std::array<std::array<FrameCell, console::kCols>, console::kRows>;
 
-Frame frame_of(const console::Screen& screen, const emu::Dac& dac);
+Frame frame_of(const console::Screen& screen, const pc::Dac& dac);
 
 // What a playback shows now: the start screen or the console, in the palette in force.
 inline Frame frame_of(const Playback& playback) { return frame_of(visible_screen(playback), playback.now.dac); }

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "emu/dac.h"
+#include "pc/dac.h"
 #include "timeline/recording.h"
 
 namespace timeline {
@@ -17,7 +17,7 @@ std::size_t bytes_due(const Recording& recording, double seconds);
 // What is on the screen at one moment.
 struct Moment {
   console::Console console;  // the recording's profile: hostile output is shown, never executed
-  emu::Dac dac;              // the palette in force
+  pc::Dac dac;              // the palette in force
   bool text_visible;         // false before the stream starts (start screen shown instead)
 };
 

@@ -17,7 +17,7 @@ namespace {
 // longer, the half-darkened palette of the moment is shown, as that PC would show it.
 constexpr double kMaxSnapshotGap = 1.0 / 30.0;
 
-bool same_colours(const emu::Dac& a, const emu::Dac& b) {
+bool same_colours(const pc::Dac& a, const pc::Dac& b) {
   return a.eight_bit == b.eight_bit && a.entries == b.entries;
 }
 

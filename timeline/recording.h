@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "emu/dac.h"
+#include "pc/dac.h"
 
 namespace timeline {
 
@@ -56,7 +56,7 @@ inline constexpr std::size_t kMaxPaletteSnapshots = 65'536;
 
 struct DacSnapshot {
   double time;  // seconds from the start
-  emu::Dac dac;
+  pc::Dac dac;
 };
 
 struct Recording {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace web {
 namespace {
@@ -13,13 +13,13 @@ constexpr std::uint32_t kVersion = 1;
 
 // The DAC entries a text screen can show: those the default attribute palette names for the
 // sixteen text colours, three components each. The others never reach the screen.
-constexpr std::size_t kDacBytes = timeline::kDefaultAttributePalette.size() * 3;
+constexpr std::size_t kDacBytes = pc::kDefaultAttributePalette.size() * 3;
 
 // Component i of those kDacBytes.
-std::uint8_t& component(emu::Dac& dac, std::size_t i) {
-  return dac.entries[static_cast<std::size_t>(timeline::kDefaultAttributePalette[i / 3])][i % 3];
+std::uint8_t& component(pc::Dac& dac, std::size_t i) {
+  return dac.entries[static_cast<std::size_t>(pc::kDefaultAttributePalette[i / 3])][i % 3];
 }
-std::uint8_t component(const emu::Dac& dac, std::size_t i) { return component(const_cast<emu::Dac&>(dac), i); }
+std::uint8_t component(const pc::Dac& dac, std::size_t i) { return component(const_cast<pc::Dac&>(dac), i); }
 
 // A double's IEEE bits and back (emscripten's libc++ has no std::bit_cast).
 std::uint64_t bits_of(double v) {

@@ -5,7 +5,7 @@
 // Layout, all numbers little-endian: the magic "ANSIPAGE", a u32 version, then the fields in the
 // order PageData lists them. A byte string is a u32 length and its bytes; a double is its IEEE
 // bits as a u64. A DAC snapshot keeps only the sixteen entries that text colours show through
-// the default attribute palette (timeline/vga_palette.h); the rest read back as 0. Each after
+// the default attribute palette (pc/vga_palette.h); the rest read back as 0. Each after
 // the first is stored as its difference from the one before (byte by byte, modulo 256): a fade
 // pass changes every entry by a little, so the differences compress to almost nothing.
 #pragma once

@@ -14,7 +14,7 @@
 
 #include "timeline/playback.h"
 #include "timeline/recording.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 #include "render/raster.h"
 #include "web/base64.h"
 #include "web/inflate.h"
@@ -102,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE int page_draw(int nine_pixel_columns) {
       p.now.text_visible == page->drawn_text && nine == page->drawn_nine)
     return 0;
   render::rasterize(timeline::visible_screen(p), page->data.glyphs, {.nine_pixel_columns = nine}, page->image);
-  const render::Palette palette = timeline::text_colours(p.now.dac);
+  const render::Palette palette = pc::text_colours(p.now.dac);
   page->rgba.resize(page->image.pixels.size() * 4);
   std::uint8_t* out = page->rgba.data();
   for (const std::uint8_t colour : page->image.pixels) {

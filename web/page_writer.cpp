@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "io/error.h"
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "web/base64.h"
 #include "web/sha256.h"
 
@@ -55,7 +55,7 @@ bool safe_in_script(std::string_view text) {
 
 std::string utf8_of_cp437(const std::string& text) {
   std::string out;
-  for (const char c : text) timeline::append_utf8(out, timeline::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  for (const char c : text) pc::append_utf8(out, pc::unicode_of_cp437(static_cast<std::uint8_t>(c)));
   return out;
 }
 

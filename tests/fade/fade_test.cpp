@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "emu/dac.h"
+#include "pc/dac.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
 
@@ -19,11 +19,11 @@ std::vector<std::uint8_t> intro_exe() { return io::read_file(ANSINTRO_BINARY_DIR
 // port access; snapshot(pass) is called with the DAC after each completed pass.
 struct FadeRun {
   std::vector<emu::PortAccess> accesses;
-  std::vector<emu::Dac> after_pass;  // [p] = the DAC after p + 1 passes
+  std::vector<pc::Dac> after_pass;  // [p] = the DAC after p + 1 passes
   std::uint64_t mode_set_instruction = 0;
 };
 
-FadeRun run_fade(const emu::Dac& start) {
+FadeRun run_fade(const pc::Dac& start) {
   FadeRun run;
   emu::Machine* machine = nullptr;
   emu::Hooks hooks;
@@ -44,8 +44,8 @@ FadeRun run_fade(const emu::Dac& start) {
   return run;
 }
 
-emu::Dac varied_dac() {
-  emu::Dac d;
+pc::Dac varied_dac() {
+  pc::Dac d;
   for (int i = 0; i < 256; ++i) {
     d.entries[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>((i * 7 + 3) % 64),
                     static_cast<std::uint8_t>((255 - i) / 4)};
@@ -59,18 +59,18 @@ emu::Dac varied_dac() {
 std::uint8_t darker(std::uint8_t c) { return c == 0 ? 0 : static_cast<std::uint8_t>(c - 1); }
 
 TEST(Fade, AccessLogIsTheWholeFadeInOrder) {
-  emu::Dac dac = varied_dac();
+  pc::Dac dac = varied_dac();
   FadeRun run = run_fade(dac);
   std::vector<emu::PortAccess> expected;
   for (int pass = 0; pass < kPasses; ++pass) {
     for (int entry = 255; entry >= 0; --entry) {
       auto e = static_cast<std::uint8_t>(entry);
       Rgb& rgb = dac.entries[e];
-      expected.push_back({emu::kDacReadIndex, e, true, 0});
-      for (auto c : rgb) expected.push_back({emu::kDacData, c, false, 0});
+      expected.push_back({pc::kDacReadIndex, e, true, 0});
+      for (auto c : rgb) expected.push_back({pc::kDacData, c, false, 0});
       for (auto& c : rgb) c = darker(c);
-      expected.push_back({emu::kDacWriteIndex, e, true, 0});
-      for (auto c : rgb) expected.push_back({emu::kDacData, c, true, 0});
+      expected.push_back({pc::kDacWriteIndex, e, true, 0});
+      for (auto c : rgb) expected.push_back({pc::kDacData, c, true, 0});
     }
   }
   ASSERT_EQ(run.accesses.size(), 131072u);
@@ -115,18 +115,18 @@ void expect_delay_after_every_pass(const FadeRun& run) {
 TEST(Fade, CountdownRunsAfterEveryPass) { expect_delay_after_every_pass(run_fade(varied_dac())); }
 
 TEST(Fade, BlackPaletteStillGetsEveryPassAndDelay) {
-  emu::Dac black;
+  pc::Dac black;
   FadeRun run = run_fade(black);
   expect_delay_after_every_pass(run);
   for (const auto& a : run.accesses) {
-    if (a.port == emu::kDacData) {
+    if (a.port == pc::kDacData) {
       EXPECT_EQ(a.value, 0);
     }
   }
 }
 
 TEST(Fade, EightBitComponentsEndSixtyFourLower) {
-  emu::Dac d;
+  pc::Dac d;
   d.eight_bit = true;
   d.entries[7] = {200, 64, 65};
   d.entries[8] = {255, 128, 63};

@@ -10,10 +10,10 @@
 
 #include "player/cast.h"
 #include "player/painter.h"
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "timeline/frame.h"
 #include "timeline/playback.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 #include "tests/player/cast_reader.h"
 #include "tests/player/terminal_model.h"
 
@@ -25,7 +25,7 @@ using namespace std::string_literals;
 
 std::string utf8(char32_t c) {
   std::string out;
-  timeline::append_utf8(out, c);
+  pc::append_utf8(out, c);
   return out;
 }
 
@@ -58,13 +58,13 @@ std::vector<std::vector<char32_t>> psf1_unicode_table(const char* path) {
 TEST(Cp437, EveryByteIsAPrintableGlyphOfItsOwn) {
   std::set<char32_t> seen;
   for (int b = 0; b < 256; ++b) {
-    const char32_t c = timeline::kCp437[static_cast<std::size_t>(b)];
+    const char32_t c = pc::kCp437[static_cast<std::size_t>(b)];
     EXPECT_TRUE(c >= 0x20 && !(c >= 0x7F && c < 0xA0)) << "byte " << b << " maps to a control character";
     if (b != 0x00) {
       EXPECT_TRUE(seen.insert(c).second) << "byte " << b << " shares its glyph";
     }
   }
-  EXPECT_EQ(timeline::kCp437[0x00], U' ');  // the VGA font's glyph 0 is blank
+  EXPECT_EQ(pc::kCp437[0x00], U' ');  // the VGA font's glyph 0 is blank
 }
 
 TEST(Cp437, AgreesWithTheVgaFontsUnicodeTable) {
@@ -72,18 +72,18 @@ TEST(Cp437, AgreesWithTheVgaFontsUnicodeTable) {
   if (table.size() < 256) GTEST_SKIP() << "console-data's default8x16 font is not installed";
   for (std::size_t b = 1; b < 256; ++b) {
     const auto& list = table[b];
-    EXPECT_NE(std::find(list.begin(), list.end(), timeline::kCp437[b]), list.end())
-        << "byte " << b << ": U+" << std::hex << static_cast<unsigned>(timeline::kCp437[b])
+    EXPECT_NE(std::find(list.begin(), list.end(), pc::kCp437[b]), list.end())
+        << "byte " << b << ": U+" << std::hex << static_cast<unsigned>(pc::kCp437[b])
         << " is not among the font glyph's characters";
   }
 }
 
 TEST(Cp437, Utf8Forms) {
-  EXPECT_EQ(utf8(timeline::kCp437[0x41]), "A");
-  EXPECT_EQ(utf8(timeline::kCp437[0x92]), "\xC3\x86");        // Æ
-  EXPECT_EQ(utf8(timeline::kCp437[0xB0]), "\xE2\x96\x91");    // ░
-  EXPECT_EQ(utf8(timeline::kCp437[0x7F]), "\xE2\x8C\x82");    // ⌂
-  EXPECT_EQ(utf8(timeline::kCp437[0x01]), "\xE2\x98\xBA");    // ☺
+  EXPECT_EQ(utf8(pc::kCp437[0x41]), "A");
+  EXPECT_EQ(utf8(pc::kCp437[0x92]), "\xC3\x86");        // Æ
+  EXPECT_EQ(utf8(pc::kCp437[0xB0]), "\xE2\x96\x91");    // ░
+  EXPECT_EQ(utf8(pc::kCp437[0x7F]), "\xE2\x8C\x82");    // ⌂
+  EXPECT_EQ(utf8(pc::kCp437[0x01]), "\xE2\x98\xBA");    // ☺
   EXPECT_EQ(utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
@@ -105,7 +105,7 @@ void expect_shows(const TerminalModel& term, const timeline::Frame& frame) {
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col) {
       const auto& cell = frame[row][col];
-      const player_test::TermCell want{timeline::kCp437[cell.glyph], rgb_name(cell.fg), rgb_name(cell.bg)};
+      const player_test::TermCell want{pc::kCp437[cell.glyph], rgb_name(cell.fg), rgb_name(cell.bg)};
       ASSERT_EQ(term.cells[row][col], want) << "cell (" << row + 1 << ", " << col + 1 << ")";
     }
   }
@@ -130,7 +130,7 @@ TEST(Painter, DrawsFramesAndThenOnlyWhatChanged) {
   timeline::Frame third = second;
   third[24][79].glyph = 0xDB;
   const std::string bytes = player::paint(painter, third);
-  EXPECT_EQ(bytes, "\x1b[25;80H" + utf8(timeline::kCp437[0xDB]));
+  EXPECT_EQ(bytes, "\x1b[25;80H" + utf8(pc::kCp437[0xDB]));
   term.feed(bytes);
   expect_shows(term, third);
 
@@ -145,7 +145,7 @@ TEST(Painter, DrawsFramesAndThenOnlyWhatChanged) {
 TEST(Painter, FallbackPalettes) {
   struct Case {
     player::ColorMode mode;
-    timeline::Rgb rgb;
+    pc::Rgb rgb;
     std::string fg;  // as the terminal model names the foreground it was told
   };
   const Case cases[] = {
@@ -199,14 +199,14 @@ timeline::Recording recording_of(std::string_view stream, double bytes_per_secon
   const char prompt[] = "C:\\>INTRO";
   for (std::size_t i = 0; i + 1 < sizeof prompt; ++i) recording.start_screen[0][i].glyph = static_cast<std::uint8_t>(prompt[i]);
   recording.start_cursor = {2, 1};
-  emu::Dac vga{};
+  pc::Dac vga{};
   const int entries[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   const std::uint8_t rgb[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
                                    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   for (int c = 0; c < 16; ++c) vga.entries[static_cast<std::size_t>(entries[c])] = {rgb[c][0], rgb[c][1], rgb[c][2]};
   recording.palette.push_back({0.0, vga});
-  recording.palette.push_back({0.1, emu::Dac{}});
+  recording.palette.push_back({0.1, pc::Dac{}});
   recording.palette.push_back({0.2, vga});
   recording.stream_start = 0.2;
   recording.output.assign(stream.begin(), stream.end());
@@ -240,7 +240,7 @@ TerminalModel expect_only_player_sequences(const std::string& bytes) {
 
 std::string row_text(const TerminalModel& term, int row) {
   std::string text;
-  for (const auto& cell : term.cells[row - 1]) timeline::append_utf8(text, cell.ch);
+  for (const auto& cell : term.cells[row - 1]) pc::append_utf8(text, cell.ch);
   return text;
 }
 

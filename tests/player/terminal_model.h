@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace player_test {
 
@@ -159,7 +159,7 @@ struct TerminalModel {
 };
 
 // How the model names a 24-bit colour the player sent.
-inline std::string rgb_name(timeline::Rgb c) {
+inline std::string rgb_name(pc::Rgb c) {
   char text[16];
   std::snprintf(text, sizeof text, "rgb:%02X%02X%02X", c.r, c.g, c.b);
   return text;

@@ -27,7 +27,7 @@
 #include "tests/player/terminal_model.h"
 #include "tests/support/shell.h"
 #include "timeline/art_run.h"
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "timeline/frame.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
@@ -133,12 +133,12 @@ void expect_pane_shows(const TerminalModel& pane, const timeline::Frame& frame) 
     for (int col = 0; col < 80; ++col) {
       const timeline::FrameCell& want = frame[row][col];
       const player_test::TermCell& got = pane.cells[row][col];
-      const bool same_glyph = got.ch == timeline::kCp437[want.glyph] || (want.glyph == console::kSpace && got.ch == U' ');
+      const bool same_glyph = got.ch == pc::kCp437[want.glyph] || (want.glyph == console::kSpace && got.ch == U' ');
       const bool same_colour = got.fg == "default" || (got.fg == rgb_name(want.fg) && got.bg == rgb_name(want.bg));
       if ((!same_glyph || !same_colour) && ++mismatches <= 5) {
         ADD_FAILURE() << "cell (" << row + 1 << ", " << col + 1 << "): pane shows U+" << std::hex
                       << static_cast<unsigned>(got.ch) << " " << got.fg << " on " << got.bg << ", model U+"
-                      << static_cast<unsigned>(timeline::kCp437[want.glyph]) << " " << rgb_name(want.fg) << " on "
+                      << static_cast<unsigned>(pc::kCp437[want.glyph]) << " " << rgb_name(want.fg) << " on "
                       << rgb_name(want.bg);
       }
     }
@@ -191,7 +191,7 @@ TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
     std::istringstream lines(text);
     std::string line;
     std::string dot;
-    timeline::append_utf8(dot, timeline::kCp437[0xFA]);
+    pc::append_utf8(dot, pc::kCp437[0xFA]);
     for (int row = 1; std::getline(lines, line); ++row) {
       if (row == 2) {
         EXPECT_EQ(line.rfind(std::string(18, ' ') + dot + " ", 0), 0u) << "row 2: " << line;

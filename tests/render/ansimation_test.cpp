@@ -22,7 +22,7 @@
 #include "io/read_file.h"
 #include "render/ansimation.h"
 #include "tests/support/shell.h"
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "timeline/record.h"
 
 namespace {
@@ -295,7 +295,7 @@ class TerminalPane {
         continue;
       }
       int byte = 0x80;
-      while (byte < 0x100 && timeline::kCp437[byte] != c) ++byte;
+      while (byte < 0x100 && pc::kCp437[byte] != c) ++byte;
       out += static_cast<char>(byte < 0x100 ? byte : '?');
     }
     return out;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "render/font.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
@@ -116,7 +116,7 @@ TEST(PsfFont, ACharacterTheFontLacksIsNamed) {
 // eighth column empty, the shades and lines as the hardware draws them.
 TEST(VgaRomFont, DrawsTheRomsGlyphs) {
   ASSERT_EQ(render::default_font_path(), render::kVgaRomFontPath) << "fonts-pc is not installed";
-  const std::array<Glyph, 256> glyphs = render::load_cp437_glyphs(render::kVgaRomFontPath, timeline::kCp437);
+  const std::array<Glyph, 256> glyphs = render::load_cp437_glyphs(render::kVgaRomFontPath, pc::kCp437);
   struct Case {
     std::uint8_t byte;
     Glyph rows;
@@ -165,7 +165,7 @@ TEST(VgaRomFont, FontsThatAreNotExactVgaPixelsAreRefused) {
       write_file(path, bytes);
     }
     try {
-      render::load_cp437_glyphs(path, timeline::kCp437);
+      render::load_cp437_glyphs(path, pc::kCp437);
       ADD_FAILURE() << "accepted " << c.path;
     } catch (const render::FontError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
@@ -173,7 +173,7 @@ TEST(VgaRomFont, FontsThatAreNotExactVgaPixelsAreRefused) {
     }
     if (path != c.path) std::remove(path.c_str());
   }
-  std::array<char32_t, 256> table = timeline::kCp437;
+  std::array<char32_t, 256> table = pc::kCp437;
   table[0x41] = U'\uE000';
   EXPECT_THROW(
       {
@@ -204,7 +204,7 @@ TEST(VgaRomFont, TheFirstInstalledFontIsChosen) {
                  "/nonexistent/default8x16.psf.gz (Debian's console-data)");
   }
   // The fallback draws CP437 too, from its own Unicode table.
-  const std::array<Glyph, 256> glyphs = render::load_cp437_glyphs(render::kConsoleFontPath, timeline::kCp437);
+  const std::array<Glyph, 256> glyphs = render::load_cp437_glyphs(render::kConsoleFontPath, pc::kCp437);
   for (std::uint8_t row : glyphs[0xDB]) EXPECT_EQ(row, 0xFF);
 }
 

@@ -15,10 +15,10 @@
 #include "stream/executable.h"
 #include "tests/render/decode.h"
 #include "tests/support/shell.h"
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ using render_test::RgbPicture;
 // The VGA ROM font's glyph for a CP437 byte, read here from the font file, not through the renderer.
 const render::Glyph& glyph_of(std::uint8_t byte) {
   static const std::array<render::Glyph, 256> glyphs =
-      render::load_cp437_glyphs(render::kVgaRomFontPath, timeline::kCp437);
+      render::load_cp437_glyphs(render::kVgaRomFontPath, pc::kCp437);
   return glyphs[byte];
 }
 
@@ -71,8 +71,8 @@ RgbPicture expected_at(const timeline::Recording& recording, double seconds) {
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
       const console::Cell& cell = screen[row][col];
-      render::Rgb fg = timeline::foreground_of(playback.now.dac, cell.attr);
-      render::Rgb bg = timeline::background_of(playback.now.dac, cell.attr);
+      render::Rgb fg = pc::foreground_of(playback.now.dac, cell.attr);
+      render::Rgb bg = pc::background_of(playback.now.dac, cell.attr);
       const render::Glyph& glyph = glyph_of(cell.glyph);
       for (int line = 0; line < 16; ++line)
         for (int x = 0; x < 8; ++x)

@@ -15,7 +15,7 @@ struct StartupRun {
   std::vector<std::uint8_t> output;
   std::uint64_t last_port_instruction = 0;
   std::size_t ports_after_first_interrupt = 0;
-  emu::Dac dac_after;
+  pc::Dac dac_after;
   std::vector<std::uint8_t> screen_after;  // the text screen, 80x25 character/attribute words
   std::vector<std::uint8_t> data_segment;  // the 64 KiB at DS of the display call
   emu::State state{};
@@ -84,7 +84,7 @@ void expect_startup_sequence(const std::vector<std::uint8_t>& exe) {
     ASSERT_EQ(run.screen_after[i], ' ');
     ASSERT_EQ(run.screen_after[i + 1], 0x07);
   }
-  EXPECT_EQ(run.dac_after.entries, emu::default_dac().entries);
+  EXPECT_EQ(run.dac_after.entries, pc::default_dac().entries);
 }
 
 TEST(Startup, BuiltIntroRunsTheSequenceInOrder) {

@@ -24,12 +24,12 @@ timeline::Recording record_fixture(timeline::ClockOptions clock = {},
 
 TEST(Recording, FadesPassByPassThenLoadsTheDefaultPalette) {
   const timeline::Recording recording = record_fixture();
-  const emu::Dac vga = emu::default_dac();
+  const pc::Dac vga = pc::default_dac();
   // Time 0, one snapshot per pass that changes something (pass 64 finds all black), the mode set.
   ASSERT_EQ(recording.palette.size(), 1u + 63u + 1u);
   EXPECT_EQ(recording.palette.front().time, 0.0);
   for (std::size_t pass = 0; pass <= 63; ++pass) {
-    const emu::Dac& dac = recording.palette[pass].dac;
+    const pc::Dac& dac = recording.palette[pass].dac;
     for (std::size_t entry = 0; entry < 256; ++entry) {
       for (std::size_t c = 0; c < 3; ++c) {
         const int expected = std::max(0, vga.entries[entry][c] - static_cast<int>(pass));
@@ -105,7 +105,7 @@ TEST(Playback, FollowsTheConsoleClockByteByByte) {
     EXPECT_TRUE(playback.now.text_visible);
     EXPECT_EQ(playback.bytes_fed, bytes);
     EXPECT_EQ(playback.now.console.screen, reference.screen) << "after " << bytes << " bytes";
-    EXPECT_EQ(playback.now.dac.entries, emu::default_dac().entries);
+    EXPECT_EQ(playback.now.dac.entries, pc::default_dac().entries);
   }
   timeline::advance_to(playback, recording.duration());
   EXPECT_EQ(playback.bytes_fed, recording.output.size());

@@ -9,7 +9,7 @@
 
 #include "stream/executable.h"
 #include "timeline/record.h"
-#include "timeline/vga_palette.h"
+#include "pc/vga_palette.h"
 #include "web/base64.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
@@ -50,7 +50,7 @@ TEST(PageData, ReadsBackAsWritten) {
     EXPECT_EQ(b.palette[i].time, a.palette[i].time) << i;
     EXPECT_EQ(b.palette[i].dac.eight_bit, a.palette[i].dac.eight_bit) << i;
     for (int colour = 0; colour < 16; ++colour)  // what the screen shows of the DAC
-      EXPECT_EQ(timeline::rgb_of_colour(b.palette[i].dac, colour), timeline::rgb_of_colour(a.palette[i].dac, colour))
+      EXPECT_EQ(pc::rgb_of_colour(b.palette[i].dac, colour), pc::rgb_of_colour(a.palette[i].dac, colour))
           << "snapshot " << i << ", colour " << colour;
   }
   EXPECT_EQ(b.stream_start, a.stream_start);

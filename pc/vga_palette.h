@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "console/attribute.h"
-#include "emu/dac.h"
+#include "pc/dac.h"
+#include "pc/text_mode.h"
 
-namespace timeline {
+namespace pc {
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -18,8 +18,8 @@ struct Rgb {
 };
 
 // The DAC entry that shows text colour number `colour` (0-15) under the default attribute palette.
-inline constexpr std::array<int, console::kTextColours> kDefaultAttributePalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                                 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<int, kTextColours> kDefaultAttributePalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                           56, 57, 58, 59, 60, 61, 62, 63};
 
 // 6-bit DAC component (0-63) to 8-bit (0-255), rounded: 42 (2Ah) gives 170, 63 gives 255.
 constexpr std::uint8_t expand_dac_component(std::uint8_t six_bit) {
@@ -27,35 +27,35 @@ constexpr std::uint8_t expand_dac_component(std::uint8_t six_bit) {
 }
 
 // One DAC entry in 24-bit colour; 6-bit components are expanded, 8-bit ones taken as they are.
-constexpr Rgb rgb_of_dac_entry(const emu::Dac& dac, int entry) {
-  const auto& e = dac.entries[static_cast<std::size_t>(entry & (emu::kDacEntries - 1))];
+constexpr Rgb rgb_of_dac_entry(const Dac& dac, int entry) {
+  const auto& e = dac.entries[static_cast<std::size_t>(entry & (kDacEntries - 1))];
   if (dac.eight_bit) return {e[0], e[1], e[2]};
   // A 6-bit DAC ignores the top two bits of what was written.
-  return {expand_dac_component(e[0] & emu::kSixBits), expand_dac_component(e[1] & emu::kSixBits),
-          expand_dac_component(e[2] & emu::kSixBits)};
+  return {expand_dac_component(e[0] & kSixBits), expand_dac_component(e[1] & kSixBits),
+          expand_dac_component(e[2] & kSixBits)};
 }
 
 // A text colour number (0-15) as the DAC shows it through the default attribute palette.
-constexpr Rgb rgb_of_colour(const emu::Dac& dac, int colour) {
-  return rgb_of_dac_entry(dac, kDefaultAttributePalette[static_cast<std::size_t>(colour & console::kColourBits)]);
+constexpr Rgb rgb_of_colour(const Dac& dac, int colour) {
+  return rgb_of_dac_entry(dac, kDefaultAttributePalette[static_cast<std::size_t>(colour & kColourBits)]);
 }
 
 // Text colour number (0-15) -> the colour it shows in under one DAC.
-using TextColours = std::array<Rgb, console::kTextColours>;
+using TextColours = std::array<Rgb, kTextColours>;
 
 // All sixteen text colours as `dac` shows them: what a frame or an image looks each up in.
-constexpr TextColours text_colours(const emu::Dac& dac) {
+constexpr TextColours text_colours(const Dac& dac) {
   TextColours colours;
-  for (int c = 0; c < console::kTextColours; ++c) colours[static_cast<std::size_t>(c)] = rgb_of_colour(dac, c);
+  for (int c = 0; c < kTextColours; ++c) colours[static_cast<std::size_t>(c)] = rgb_of_colour(dac, c);
   return colours;
 }
 
 // The sixteen colours of a VGA just after the mode set: 00h-AAh-55h-FFh levels, colour 6 brown.
-inline constexpr TextColours kVgaTextColours = text_colours(emu::default_dac());
+inline constexpr TextColours kVgaTextColours = text_colours(default_dac());
 
 // The foreground (bits 0-3) and background (bits 4-6) of an attribute. Bit 7 is blink on a
 // VGA in its default setting; it does not change the background colour.
-inline Rgb foreground_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, console::glyph_colour(attr)); }
-inline Rgb background_of(const emu::Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, console::background(attr)); }
+inline Rgb foreground_of(const Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, glyph_colour(attr)); }
+inline Rgb background_of(const Dac& dac, std::uint8_t attr) { return rgb_of_colour(dac, background(attr)); }
 
-}  // namespace timeline
+}  // namespace pc

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace emu {
+namespace pc {
 
 inline constexpr int kDacEntries = 256;
 // A 6-bit DAC keeps the low six bits of a component: 0-63.
@@ -57,4 +57,4 @@ int dac_write_data(Dac& dac, std::uint8_t value);
 // 3C7h read: 3 after a read index was set, 0 after a write index was set.
 std::uint8_t dac_state(const Dac& dac);
 
-}  // namespace emu
+}  // namespace pc

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace timeline {
+namespace pc {
 
 // kCp437[b] is the character the VGA font shows for byte b. 00h is a blank cell (space),
 // FFh the no-break space; every code point is printable and none is a control character.
@@ -17,4 +17,4 @@ inline char32_t unicode_of_cp437(std::uint8_t byte) { return kCp437[byte]; }
 // Appends the UTF-8 form of a code point (up to U+10FFFF).
 void append_utf8(std::string& out, char32_t code_point);
 
-}  // namespace timeline
+}  // namespace pc

@@ -1,6 +1,6 @@
-#include "emu/dac.h"
+#include "pc/dac.h"
 
-namespace emu {
+namespace pc {
 
 void dac_set_read_index(Dac& dac, std::uint8_t entry) {
   dac.read_index = entry;
@@ -35,4 +35,4 @@ int dac_write_data(Dac& dac, std::uint8_t value) {
 
 std::uint8_t dac_state(const Dac& dac) { return dac.reading ? 3 : 0; }
 
-}  // namespace emu
+}  // namespace pc

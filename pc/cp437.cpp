@@ -1,6 +1,6 @@
-#include "timeline/cp437.h"
+#include "pc/cp437.h"
 
-namespace timeline {
+namespace pc {
 
 const std::array<char32_t, 256> kCp437 = {
     // 00h-1Fh: the VGA font's pictures for the control bytes.
@@ -58,4 +58,4 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace timeline
+}  // namespace pc

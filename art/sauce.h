@@ -14,6 +14,20 @@
 namespace art {
 
 inline constexpr std::size_t kSauceRecordSize = 128;
+
+// The flags byte of character art (ANSi, ASCII, binary text): bit 0 asks for iCE colour (bit 7
+// of an attribute a bright background, not blink); bits 1-2 the letter spacing (01b 8 pixels,
+// 10b 9 pixels); bits 3-4 the aspect ratio (01b stretched as on a 4:3 screen, 10b square pixels).
+inline constexpr std::uint8_t kIceColourFlag = 0x01;
+inline constexpr int kLetterSpacingShift = 1;
+inline constexpr int kAspectShift = 3;
+inline constexpr std::uint8_t kTwoBits = 0x03;
+inline constexpr std::uint8_t kEightPixelSpacing = 1, kNinePixelSpacing = 2;
+inline constexpr std::uint8_t kStretchedAspect = 1, kSquareAspect = 2;
+
+inline bool asks_for_ice_colours(const Sauce& sauce) { return (sauce.flags & kIceColourFlag) != 0; }
+inline std::uint8_t letter_spacing(const Sauce& sauce) { return static_cast<std::uint8_t>((sauce.flags >> kLetterSpacingShift) & kTwoBits); }
+inline std::uint8_t aspect_ratio(const Sauce& sauce) { return static_cast<std::uint8_t>((sauce.flags >> kAspectShift) & kTwoBits); }
 inline constexpr std::size_t kCommentLineSize = 64;
 
 struct SauceSplit {

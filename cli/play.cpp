@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include "cli/art_look.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/report.h"
 #include "io/error.h"
 #include "player/keys.h"
 #include "player/play.h"
@@ -22,6 +24,7 @@ namespace {
 struct PlayFlags {
   std::string exe = default_exe_path();
   ClockFlags clock;
+  ArtLookFlags look;
   std::string colors;
   double fps = 60;
   std::optional<double> stop_at;
@@ -49,9 +52,15 @@ int run_play(const PlayFlags& flags) {
   }
   if (!problem.empty()) throw io::command_problem(problem);
 
-  const Input input = load_input(flags.exe, clock);
+  Input input = load_input(flags.exe, clock);
+  apply_art_look(flags.look, input);
   play.caption = timeline::caption_of(input.sauce);
   const player::PlayResult result = player::play_on_terminal(input.recording, play, STDIN_FILENO, STDOUT_FILENO);
+  if (input.recording.ice_colours && play.colors == player::ColorMode::palette16 && result.end != player::PlayEnd::signalled) {
+    // Said after the run, where it stays to be read.
+    say("play", flags.exe + ": iCE colours in 16 colours: the bright backgrounds were sent as SGR 100-107, which a "
+                "terminal of 8 background colours shows dark; --colors 256 or truecolor shows them as drawn");
+  }
   if (result.end == player::PlayEnd::signalled) {
     // The terminal is back in order; now end as the signal would have, so that a calling
     // script sees that it was interrupted.
@@ -70,6 +79,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
   cmd->add_option("EXE", flags->exe,
                   "The executable or ANSI art file to play (default: the INTRO.EXE beside ansintro)");
   add_clock_flags(*cmd, flags->clock);
+  add_art_look_flags(*cmd, flags->look);
   cmd->add_option("--colors", flags->colors,
                   "truecolor, 256 or 16 (default: from COLORTERM and TERM)");
   check_value(cmd->add_option("--fps", flags->fps, "Screen refreshes a second"), number_in(1, 1000))->capture_default_str();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art/sauce.h"
+#include "cli/art_look.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/input.h"
@@ -50,6 +51,7 @@ struct RenderFlags {
   std::string exe = default_exe_path();
   std::string output;
   ClockFlags clock;
+  ArtLookFlags art_look;
   std::optional<double> at;
   std::optional<double> fps;
   bool nine_pixels = false;
@@ -75,6 +77,8 @@ OutputKind output_kind(const RenderFlags& flags) {
   if (*kind == OutputKind::gif && flags.fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
   if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (flags.nine_pixels || flags.aspect))
     misplaced = "--9px and --aspect are for a .gif or .png, or a .html";
+  if (*kind == OutputKind::ans && (flags.art_look.ice || flags.art_look.blink))
+    misplaced = "--ice and --blink are not for a .ans: it carries a program's stream, which never sets bit 7";
   if (*kind == OutputKind::ans && flags.fps) misplaced = "--fps is for a .gif or .cast";
   if (*kind == OutputKind::ans && (flags.clock.baud || flags.clock.cps))
     misplaced = "--baud and --cps are not for a .ans: its viewer's speed paces it";
@@ -108,7 +112,8 @@ std::vector<std::uint8_t> ansimation_of(const timeline::Recording& recording, co
 
 std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const RenderFlags& flags) {
   const timeline::Recording& recording = input.recording;
-  const render::Look look = render::vga_look({.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect});
+  const render::Look look = render::vga_look(
+      {.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect, .ice_colours = recording.ice_colours});
   // Art without --at is the whole piece, as art viewers show it; with --at, one screen.
   std::optional<render::Canvas> canvas;
   if (input.is_art && kind == OutputKind::png && !flags.at) canvas = render::draw_canvas(recording.output, input.sauce, flags.exe);
@@ -142,7 +147,8 @@ int run_render(const RenderFlags& flags) {
                                   .front());
   const timeline::ClockOptions clock = clock_of(flags.clock);
 
-  const Input input = load_input(flags.exe, clock);
+  Input input = load_input(flags.exe, clock);
+  apply_art_look(flags.art_look, input);
   const timeline::Recording& recording = input.recording;
   if (kind == OutputKind::ans && input.is_art)
     throw io::file_problem(flags.output, "a .ans is formed from a program's run, and " + flags.exe + " is art already");
@@ -197,6 +203,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--board", flags->credits.board_path,
                   "HTML: the board picture whose SAUCE credit the page shows (default: the built-in one)");
   add_clock_flags(*cmd, flags->clock);
+  add_art_look_flags(*cmd, flags->art_look);
   cmd->footer(
       "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
       "colours from the emulated DAC at each moment.\nAn art file (anything without an MZ header) arrives at the console "

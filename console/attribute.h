@@ -28,6 +28,7 @@ using pc::foreground;
 using pc::glyph_colour;
 using pc::is_blank;
 using pc::is_bright;
+using pc::shown_background;
 using pc::swap_colours;
 using pc::with_background;
 using pc::with_foreground;

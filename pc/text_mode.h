@@ -34,6 +34,12 @@ constexpr std::uint8_t foreground(std::uint8_t attr) { return attr & kForeground
 constexpr std::uint8_t background(std::uint8_t attr) {
   return static_cast<std::uint8_t>((attr & kBackgroundBits) >> kBackgroundShift);
 }
+// The text colour (0-15) the background shows. A VGA in its default setting reads bit 7 as
+// blink and shows the colour of bits 4-6; under iCE colour (the VGA's blink switched off, as
+// art editors draw and SAUCE's iCE flag asks) bit 7 is the background's bright bit.
+constexpr std::uint8_t shown_background(std::uint8_t attr, bool ice_colours) {
+  return ice_colours ? static_cast<std::uint8_t>(attr >> kBackgroundShift) : background(attr);
+}
 // The text colour (0-15) the glyph's pixels show: the foreground and the bright bit.
 constexpr std::uint8_t glyph_colour(std::uint8_t attr) { return attr & kColourBits; }
 constexpr bool is_bright(std::uint8_t attr) { return (attr & kBrightBit) != 0; }

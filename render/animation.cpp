@@ -20,6 +20,13 @@ io::Error font_problem(const FontError& e) {
   return io::file_problem(e.place().file, e.rule() + " (the fonts come with Debian's fonts-pc or console-data)");
 }
 
+// The look's geometry, with bit 7 read as the run asks.
+RasterOptions raster_of(const timeline::Recording& recording, const Look& look) {
+  RasterOptions raster = look.raster;
+  raster.ice_colours = recording.ice_colours;
+  return raster;
+}
+
 }  // namespace
 
 Look vga_look(const RasterOptions& raster) {
@@ -47,7 +54,7 @@ std::vector<std::uint8_t> render_png(const timeline::Recording& recording, doubl
   timeline::Playback playback = timeline::start_playback(recording);
   timeline::advance_to(playback, std::min(seconds, recording.duration()));
   Image image;
-  rasterize(timeline::visible_screen(playback), look.glyphs, look.raster, image);
+  rasterize(timeline::visible_screen(playback), look.glyphs, raster_of(recording, look), image);
   return encode_png(image, pc::text_colours(playback.now.dac));
 }
 
@@ -57,6 +64,7 @@ std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const
   GifMovie movie(bytes, options.loop);
   timeline::Playback playback = timeline::start_playback(recording);
   const double end = recording.duration();
+  const RasterOptions raster = raster_of(recording, look);
   Image image;
   console::Screen drawn{};
   Palette drawn_palette{};
@@ -70,7 +78,7 @@ std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const
     const console::Screen& screen = timeline::visible_screen(playback);
     Palette palette = pc::text_colours(playback.now.dac);
     if (first || screen != drawn || palette != drawn_palette) {
-      rasterize(screen, look.glyphs, look.raster, image);
+      rasterize(screen, look.glyphs, raster, image);
       movie.add(image, palette, t);
       drawn = screen;
       drawn_palette = palette;

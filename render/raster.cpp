@@ -41,7 +41,7 @@ void rasterize(const console::Screen& screen, const std::array<Glyph, 256>& glyp
     for (int col = 0; col < console::kCols; ++col) {
       const console::Cell& cell = screen[row][col];
       const std::uint8_t fg = console::glyph_colour(cell.attr);
-      const std::uint8_t bg = console::background(cell.attr);
+      const std::uint8_t bg = console::shown_background(cell.attr, options.ice_colours);
       const Glyph& glyph = glyphs[cell.glyph];
       const bool ninth = options.nine_pixel_columns;
       const bool repeat = repeats_eighth_column(cell.glyph);

@@ -20,6 +20,7 @@ using Palette = pc::TextColours;
 struct RasterOptions {
   bool nine_pixel_columns = false;  // 720 x 400: the VGA's ninth column
   bool aspect = false;              // stretch rows by 1.35, as 720 x 400 fills a 4:3 screen
+  bool ice_colours = false;         // bit 7 brightens the background instead of blinking
 };
 
 inline constexpr double kAspectStretch = 1.35;
@@ -39,7 +40,8 @@ int image_height(const RasterOptions& options);
 int source_row(int y, const RasterOptions& options);
 
 // Draws `screen` into `out` (resized as needed). Foreground is attribute bits 0-3, background
-// bits 4-6; bit 7 (blink) is drawn as steady text.
+// bits 4-6; bit 7 is the background's bright bit under iCE colour, and otherwise (blink) drawn
+// as steady text.
 void rasterize(const console::Screen& screen, const std::array<Glyph, 256>& glyphs,
                const RasterOptions& options, Image& out);
 

@@ -31,7 +31,7 @@ std::vector<std::string> picture_errors(const art::Picture& picture, Scene scene
     if (c.glyph == console::kDeleteGlyph)
       errors.push_back(at + "glyph 7Fh is a control byte to many consoles, so the stream never holds it");
     if (console::blinks(c.attr))  // no SGR of the stream's vocabulary sets it
-      errors.push_back(at + "blink or iCE colour (attribute bit 7) is not allowed");
+      errors.push_back(at + "blink or a bright iCE background (attribute bit 7) cannot be built: the intro runs on a console that blinks bit 7, and its stream sets colours only with SGR 0, 1, 30-37 and 40-47; use a dark background (40-47) here");
     if (c.row < canvas.top || c.row > canvas.bottom) {
       errors.push_back(at + "outside the canvas of " + scene_name + " (rows " +
                        std::to_string(canvas.top) + "-" + std::to_string(canvas.bottom) + ")");

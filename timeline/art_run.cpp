@@ -26,6 +26,7 @@ ArtRun record_art(std::span<const std::uint8_t> file, const std::string& name, B
   r.output.assign(split.art.begin(), split.art.end());
   r.bytes_per_second = bytes_per_second;
   r.profile = console::Profile::art;
+  r.ice_colours = show.sauce && art::asks_for_ice_colours(*show.sauce);
   return show;
 }
 

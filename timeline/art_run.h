@@ -1,6 +1,7 @@
 // An art file shown as a BBS caller saw it arrive: its bytes, up to its SAUCE record, reach the
-// art console at the console clock, on a clear screen in the mode 3 palette. `play` and
-// `render` take such a file wherever they take an executable.
+// art console at the console clock, on a clear screen in the mode 3 palette, in iCE colours
+// when the SAUCE flag asks for them. `play` and `render` take such a file wherever they take
+// an executable.
 #pragma once
 
 #include <cstdint>

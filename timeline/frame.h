@@ -21,9 +21,12 @@ struct FrameCell {
 // frame[row - 1][col - 1], like console::Screen.
 using Frame = std::array<std::array<FrameCell, console::kCols>, console::kRows>;
 
-Frame frame_of(const console::Screen& screen, const pc::Dac& dac);
+// `ice_colours`: attribute bit 7 brightens the background instead of blinking.
+Frame frame_of(const console::Screen& screen, const pc::Dac& dac, bool ice_colours = false);
 
 // What a playback shows now: the start screen or the console, in the palette in force.
-inline Frame frame_of(const Playback& playback) { return frame_of(visible_screen(playback), playback.now.dac); }
+inline Frame frame_of(const Playback& playback) {
+  return frame_of(visible_screen(playback), playback.now.dac, playback.recording->ice_colours);
+}
 
 }  // namespace timeline

@@ -70,6 +70,9 @@ struct Recording {
   // How the console reads the output: lenient for a program's, art for an art file shown as
   // it arrives (bare LF, control-range glyphs, the sequences art editors write).
   console::Profile profile = console::Profile::lenient;
+  // Attribute bit 7 is a bright background (iCE colour), not blink: an art file's SAUCE asks
+  // for it, or --ice does.
+  bool ice_colours = false;
   int exit_code = 0;
   double duration() const { return stream_start + static_cast<double>(output.size()) / bytes_per_second; }
 };

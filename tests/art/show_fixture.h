@@ -7,8 +7,10 @@
 
 namespace art_test {
 
-// A SAUCE record (with the SUB before it) for character art of `width` columns.
-inline std::string sauce(const std::string& title, const std::string& author, const std::string& group, int width = 80) {
+// A SAUCE record (with the SUB before it) for character art of `width` columns, with the
+// flags byte (iCE colour, letter spacing, aspect) and font name given.
+inline std::string sauce(const std::string& title, const std::string& author, const std::string& group, int width = 80,
+                         std::uint8_t flags = 0, const std::string& font = "") {
   auto text = [](const std::string& s, std::size_t size) { return (s + std::string(size, ' ')).substr(0, size); };
   std::string r = "SAUCE00" + text(title, 35) + text(author, 20) + text(group, 20) + "19960704";
   r += std::string(4, '\0');                                 // file size: not needed here
@@ -16,8 +18,10 @@ inline std::string sauce(const std::string& title, const std::string& author, co
   r += static_cast<char>(width & 0xFF);
   r += static_cast<char>(width >> 8);
   r += std::string("\x19\0\0\0\0\0", 6);                     // 25 rows, tinfo3 and 4
-  r += std::string(2, '\0');                                 // no comments, no flags
-  r += std::string(22, '\0');                                // font name
+  r += '\0';                                                 // no comments
+  r += static_cast<char>(flags);
+  r += (font + std::string(22, '\0')).substr(0, 22);
+
   return "\x1a" + r;
 }
 
@@ -39,6 +43,11 @@ inline std::string scrolled_blue_art() {
   std::string art = "\x1b[44m";
   for (int r = 1; r <= 26; ++r) art += "line " + std::to_string(r) + "\r\n";
   return art + "\x1b[0m\x1b[10Cx";
+}
+
+// One line: five cells blinking on red (under iCE colour: on bright red), then one on red.
+inline std::string blinking_red_art(std::uint8_t flags) {
+  return "\x1b[5;41m iCE \x1b[0;41m \x1b[0m" + sauce("Bright", "Kit", "Ourselves", 80, flags);
 }
 
 // What must never reach a terminal: title and clipboard strings, DCS, private modes, C1

@@ -194,6 +194,41 @@ TEST_F(RenderCommand, RowsThatScrollInAreBlack) {
   EXPECT_EQ(picture.at(40 * 8, 23 * 16 + 8), black);
 }
 
+// Bit 7 is a bright background where the SAUCE asks for iCE colour, or --ice; blink (drawn
+// steady, in the dark colour) otherwise, or with --blink. PNG, GIF and cast alike.
+TEST_F(RenderCommand, IceColoursFollowTheSauceUnlessAFlagSays) {
+  const render::Rgb bright_red{255, 85, 85}, red{170, 0, 0};
+  struct Case {
+    std::uint8_t sauce_flags;
+    std::string flags;
+    render::Rgb shown;
+  };
+  for (const Case& c : {Case{1, "", bright_red}, Case{0, "", red}, Case{1, " --blink", red}, Case{0, " --ice", bright_red}}) {
+    SCOPED_TRACE("SAUCE flags " + std::to_string(c.sauce_flags) + c.flags);
+    const std::string file = folder_ + "/ice.ans";
+    test_shell::write_file(file, art_test::blinking_red_art(c.sauce_flags));
+    CommandResult run = ansintro("render " + file + " -o " + folder_ + "/ice.png" + c.flags);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    render_test::RgbPicture picture = render_test::read_png(folder_ + "/ice.png");
+    ASSERT_EQ(picture.height, 16);
+    EXPECT_EQ(picture.at(4, 8), c.shown);
+    EXPECT_EQ(picture.at(5 * 8 + 4, 8), red);  // the cell without bit 7
+    run = ansintro("render " + file + " -o " + folder_ + "/ice.gif --cps 100000" + c.flags);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const render_test::GifMovie movie = render_test::read_gif(folder_ + "/ice.gif");
+    ASSERT_FALSE(movie.frames.empty());
+    EXPECT_EQ(movie.frames.back().picture.at(4, 8), c.shown);
+    run = ansintro("render " + file + " -o " + folder_ + "/ice.cast --cps 100000" + c.flags);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string cast = test_shell::read_file(folder_ + "/ice.cast");
+    const std::string sgr = "48;2;" + std::to_string(c.shown.r) + ";" + std::to_string(c.shown.g) + ";" + std::to_string(c.shown.b);
+    EXPECT_NE(cast.find(sgr), std::string::npos) << cast;
+  }
+  const CommandResult both = ansintro("render " + folder_ + "/ice.ans -o " + folder_ + "/x.png --ice --blink");
+  EXPECT_NE(both.exit_code, 0);
+  EXPECT_NE(both.output.find("excludes"), std::string::npos) << both.output;
+}
+
 // Hostile bytes in the art and in its SAUCE are drawn as glyphs or dropped, never passed on.
 TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   const std::string hostile = folder_ + "/hostile.ans";

@@ -17,6 +17,7 @@
 
 #include "console/attribute.h"
 #include "console/console.h"
+#include "art/sauce.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "player/cast.h"
@@ -400,6 +401,25 @@ TEST_F(PlayerInTmux, ArtFileScrollsAsItArrivesWithItsSauceBelow) {
   std::string line;
   for (int row = 1; row <= 26; ++row) std::getline(capture, line);
   EXPECT_EQ(line.rfind("\"Tall piece\" by Kit / Ourselves", 0), 0u) << line;
+  fs::remove(art);
+}
+
+// A piece whose SAUCE asks for iCE colour shows its bright backgrounds on a 24-bit terminal;
+// in 16 colours the player says afterwards what such a terminal may not show.
+TEST_F(PlayerInTmux, IceColoursShowBrightBackgrounds) {
+  const fs::path art = write_art("ice.ans", art_test::blinking_red_art(art::kIceColourFlag));
+  {
+    Pane pane(80, 26, play_command(art, "--cps 20000"));
+    ASSERT_EQ(pane.wait_exit(), 0);
+    const TerminalModel screen = pane.screen();
+    EXPECT_EQ(screen.cells[0][0].bg, "rgb:FF5555");
+    EXPECT_EQ(screen.cells[0][5].bg, "rgb:AA0000");
+  }
+  Pane pane(80, 26, "env LC_ALL=C.UTF-8 " + quote(kAnsintro) + " play " + quote(art.string()) + " --colors 16 --cps 20000 2> err");
+  ASSERT_EQ(pane.wait_exit(), 0);
+  const std::string err = test_shell::read_file(pane.dir() / "err");
+  EXPECT_NE(err.find("iCE colours in 16 colours"), std::string::npos) << err;
+  EXPECT_NE(err.find("--colors 256 or truecolor"), std::string::npos) << err;
   fs::remove(art);
 }
 

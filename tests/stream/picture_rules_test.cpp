@@ -30,7 +30,7 @@ TEST(PictureRules, BadArtIsRefusedWithFilePlaceAndRule) {
        "row 10, column 6: glyph 06h is a control byte in the stream (a console acts on it instead of showing "
        "it), so a picture cannot hold it"},
       {"blink.ans", Scene::logo,
-       "row 11, column 20: blink or iCE colour (attribute bit 7) is not allowed"},
+       "row 11, column 20: blink or a bright iCE background (attribute bit 7) cannot be built: the intro runs on a console that blinks bit 7, and its stream sets colours only with SGR 0, 1, 30-37 and 40-47; use a dark background (40-47) here"},
       {"outside.ans", Scene::logo, "row 25, column 3: outside the canvas of scene 1 (rows 2-24)"},
       {"top_row.ans", Scene::board, "row 1, column 7: outside the canvas of scene 2 (rows 3-25)"},
       {"corner.ans", Scene::logo,
@@ -59,7 +59,7 @@ TEST(PictureRules, EveryBrokenRuleIsReportedInRowMajorOrder) {
                 "many.ans: row 1, column 1: outside the canvas of scene 2 (rows 3-25)",
                 "many.ans: row 12, column 5: glyph 24h ($) ends a DOS string, so the stream would "
                 "stop there",
-                "many.ans: row 12, column 5: blink or iCE colour (attribute bit 7) is not allowed",
+                "many.ans: row 12, column 5: blink or a bright iCE background (attribute bit 7) cannot be built: the intro runs on a console that blinks bit 7, and its stream sets colours only with SGR 0, 1, 30-37 and 40-47; use a dark background (40-47) here",
                 "many.ans: row 12, column 5: row 12 must stay blank: the hold writes there",
                 "many.ans: row 25, column 80: the canvas's bottom-right cell (25, 80) must stay "
                 "blank: the stream clears it with ESC[K",

@@ -131,7 +131,7 @@ void add_run_command(CLI::App& app, int& exit_code) {
   cmd->add_flag("--raw", options->raw,
                 "Write the program's bytes to standard output even when it is a terminal (by "
                 "default run refuses a terminal: the bytes are the program's, not ours)");
-  check_value(cmd->add_option("--budget", options->budget, "Stop the program as a runaway after this many instructions"),
+  check_value(cmd->add_option("--budget", options->budget, "Stop the program as a runaway after this many instructions (each repetition of a REP string instruction counts as one)"),
               instruction_count())
       ->capture_default_str();
   cmd->add_flag("--no-output-limit", options->no_output_limit,

@@ -129,19 +129,46 @@ int interrupt(x86emu_t* cpu, u8 number, unsigned type) {
   return 1;
 }
 
+// The budget is spent: the run stops at the instruction it would run next.
+void stop_runaway(Machine::Impl& m) {
+  m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out", m.cpu->x86.R_CS,
+         m.cpu->x86.R_IP);
+}
+
+Registers registers_of(const x86emu_t* cpu) {
+  const auto& x = cpu->x86;
+  return {{x.R_AX, x.R_CX, x.R_DX, x.R_BX, x.R_SP, x.R_BP, x.R_SI, x.R_DI}, {x.R_ES, x.R_CS, x.R_SS, x.R_DS}};
+}
+
 // Runs before every instruction: finishes the last one as an 8086 would, then stops on
 // anything an 8086 could not execute.
 int code_check(x86emu_t* cpu) {
   Machine::Impl& m = impl_of(cpu);
   finish_instruction(m);
-  Check check = check_instruction(m.memory, cpu->x86.R_CS, cpu->x86.R_IP);
+  // The repetitions of a string instruction, counted only now, may have spent this step's
+  // share: pause here (the machine stays ready) as libx86emu would have at the count.
+  if (m.instructions() >= cpu->max_instr) return 1;
+  const std::uint16_t cs = cpu->x86.R_CS;
+  const std::uint16_t ip = cpu->x86.R_IP;
+  Check check = check_instruction(m.memory, cs, ip);
+  // libx86emu would divide on the host for some of these (word IDIV of 80000000h by FFFFh
+  // traps there) and lets a quotient of -128 or -32768 through: the 8086 faults on each.
+  if ((check.opcode == 0xF6 || check.opcode == 0xF7) && divide_error(m.memory, check, registers_of(cpu), cs, ip)) {
+    check.verdict = Verdict::divide_error;
+  }
   if (check.verdict == Verdict::ok) {
+    // Each repetition counts as an instruction, so a REP that would run past the budget is
+    // a runaway before it starts (libx86emu runs all of its repetitions in one go).
+    if (repeats(check) && m.instructions() + std::max<std::uint16_t>(cpu->x86.R_CX, 1) > m.budget) {
+      stop_runaway(m);
+      return 1;
+    }
     begin_instruction(m, check);
     return 0;
   }
-  // AAM 0 faults as a divide would; libx86emu would divide by zero on the host instead.
+  // AAM 0 and the divides above fault as the 8086 does.
   const bool fault = check.verdict == Verdict::divide_error;
-  m.stop(fault ? fault_message(0) : describe(check), cpu->x86.R_CS, cpu->x86.R_IP);
+  m.stop(fault ? fault_message(0) : describe(check), cs, ip);
   return 1;
 }
 
@@ -224,17 +251,8 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   m.bytes_written = 0;
   m.fixup = Impl::Fixup::none;
   m.trap_due = false;
+  m.repeating = false;
 }
-
-namespace {
-
-// The budget is spent: the run stops at the instruction it would run next.
-void stop_runaway(Machine::Impl& m) {
-  m.stop("runaway: the instruction budget of " + std::to_string(m.budget) + " ran out", m.cpu->x86.R_CS,
-         m.cpu->x86.R_IP);
-}
-
-}  // namespace
 
 State Machine::step(std::uint64_t max_instructions) {
   Impl& m = *impl_;
@@ -249,7 +267,7 @@ State Machine::step(std::uint64_t max_instructions) {
   }
   cpu->max_instr = done + std::min(max_instructions, m.budget - done);
   x86emu_run(cpu, X86EMU_RUN_MAX_INSTR);
-  settle_memory(m);
+  settle(m);
   if (m.state == State::ready && (cpu->x86.mode & _MODE_HALTED)) {
     m.stop("HLT", cpu->x86.saved_cs, static_cast<std::uint16_t>(cpu->x86.saved_eip));
   }

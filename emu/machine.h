@@ -41,7 +41,8 @@ enum class State { ready, exited, stopped };
 
 inline constexpr std::uint16_t kPspSegment = 0x0100;
 inline constexpr std::uint32_t kTextScreenAddress = 0xB8000;  // mode 3: 80 x 25 cells of glyph, attribute
-inline constexpr std::uint64_t kDefaultBudget = 100'000'000;  // instructions before a runaway stop
+// Instructions before a runaway stop; each repetition of a REP string instruction is one.
+inline constexpr std::uint64_t kDefaultBudget = 100'000'000;
 // What a run may write with INT 21h/09h before it is stopped: a DOS program's console output
 // fits in a few hundred KiB, and a program that loops on the call would otherwise fill memory
 // or a disk (the default budget allows about 1.6 TB).

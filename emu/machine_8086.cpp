@@ -2,7 +2,8 @@
 // would not: what PUSHF reads in flag bits 12-15, what PUSH SP pushes, and the trap flag.
 // The classic processor check of DOS programs looks at exactly these, so here they are made
 // an 8086's. Each instruction is watched from the code check that runs before it: it notes
-// what the instruction will owe, and the check before the next instruction pays it.
+// what the instruction will owe, and the check before the next instruction pays it. The same
+// watch counts a REP string instruction's repetitions, which libx86emu runs as one instruction.
 #include <x86emu.h>
 
 #include "emu/machine_impl.h"
@@ -62,7 +63,13 @@ void take_trap(Machine::Impl& m) {
 
 }  // namespace
 
-void settle_memory(Machine::Impl& m) {
+void settle(Machine::Impl& m) {
+  if (m.repeating) {
+    // libx86emu counted the instruction once; each repetition after the first counts too.
+    m.repeating = false;
+    const auto done = static_cast<std::uint16_t>(m.repeat_count - m.cpu->x86.R_CX);
+    if (done > 1) m.cpu->x86.R_TSC += done - 1u;
+  }
   switch (m.fixup) {
     case Machine::Impl::Fixup::none: return;
     case Machine::Impl::Fixup::pushed_flags: {
@@ -78,7 +85,7 @@ void settle_memory(Machine::Impl& m) {
 }
 
 void finish_instruction(Machine::Impl& m) {
-  settle_memory(m);
+  settle(m);
   if (m.trap_due) {
     m.trap_due = false;
     take_trap(m);
@@ -86,6 +93,10 @@ void finish_instruction(Machine::Impl& m) {
 }
 
 void begin_instruction(Machine::Impl& m, const Check& check) {
+  if (repeats(check)) {
+    m.repeating = true;
+    m.repeat_count = m.cpu->x86.R_CX;
+  }
   switch (check.opcode) {
     case kPushf: m.fixup = Machine::Impl::Fixup::pushed_flags; break;
     case kPushSp: m.fixup = Machine::Impl::Fixup::pushed_sp; break;

@@ -37,6 +37,9 @@ struct Machine::Impl {
   enum class Fixup : std::uint8_t { none, pushed_flags, pushed_sp };
   Fixup fixup = Fixup::none;
   bool trap_due = false;  // TF was set when the instruction began: INT 1 once it is done
+  // A REP string instruction is running: CX when it began, to count its repetitions after.
+  bool repeating = false;
+  std::uint16_t repeat_count = 0;
 
   // Ends the run with a message "WHAT at CS:IP cccc:iiii".
   void stop(const std::string& what, std::uint16_t cs, std::uint16_t ip);
@@ -56,8 +59,9 @@ struct Machine::Impl {
 // notes what the instruction now at CS:IP will owe once it has run.
 void finish_instruction(Machine::Impl& m);
 void begin_instruction(Machine::Impl& m, const Check& check);
-// Pays what the last instruction run owes to memory (not the trap), for a run that pauses.
-void settle_memory(Machine::Impl& m);
+// Pays what the last instruction run owes to memory and to the instruction count (not the
+// trap), for a run that pauses.
+void settle(Machine::Impl& m);
 
 // What a mode 3 set leaves: a blank screen in attribute 07h, the BIOS data area saying
 // mode 3, 80 columns, page 0 with its cursor at the top left, and the default palette (the

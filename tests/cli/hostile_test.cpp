@@ -52,6 +52,26 @@ TEST(HostileProgram, OutputIsCappedInEveryCommandAndRunCanLiftTheCap) {
   EXPECT_FALSE(fs::exists(folder / "flood.png") || fs::exists(folder / "palette.png"));
 }
 
+// A divide the host cannot do (word IDIV of 80000000h by -1) is the 8086's divide error in
+// every command that runs a program, and a loop of long string instructions is a runaway at
+// the default budget.
+TEST(HostileProgram, DivideOverflowAndLongStringLoopsAreStopsNotCrashes) {
+  const std::string idiv = kFixtures + "idiv_word_overflow.exe";
+  auto r = test_shell::run({kAnsintro, "run", idiv});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_TRUE(has(r.err, "CPU fault: divide error (interrupt 00h) at CS:IP 0110:0008")) << r.err;
+  test_shell::TempFolder folder;
+  for (const char* name : {"x.png", "x.gif", "x.cast"}) {
+    r = test_shell::run({kAnsintro, "render", idiv, "-o", folder / name});
+    EXPECT_EQ(r.exit_code, 2) << name;
+    EXPECT_TRUE(has(r.err, "divide error")) << r.err;
+    EXPECT_FALSE(fs::exists(folder / name));
+  }
+  r = test_shell::run({kAnsintro, "run", kFixtures + "rep_runaway.exe"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_TRUE(has(r.err, "runaway: the instruction budget of 100000000 ran out")) << r.err;
+}
+
 TEST(FailedWrites, AreErrorsNotSuccess) {
   const std::vector<std::string> scripts = {
       "exec \"$0\" run \"$1\" > /dev/full",

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     // A 286 or later gives 00h and 0; with TF ignored the trap fixture gives 80h.
     testing::Values(Case{"flags_high_bits", 0xFF},  // bits 12-15 after POPF and after IRET of 0000h
                     Case{"push_sp", 2},             // SP before the push less the word pushed
-                    Case{"trap_flag", 8}),          // traps, each at the right return address
+                    Case{"trap_flag", 8},           // traps, each at the right return address
+                    Case{"divide_edges", 4}),       // the largest quotients that do not fault
     [](const auto& p) { return std::string(p.param.fixture); });
 
 // A budget that ends between a PUSHF and the next instruction still leaves the flags in

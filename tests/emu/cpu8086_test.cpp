@@ -60,4 +60,76 @@ TEST(Cpu8086, InstructionBytesWrapAtTheSegmentEnd) {
   EXPECT_EQ(emu::check_instruction(memory, 0x2000, 0xFFFF).verdict, emu::Verdict::not_8086);
 }
 
+// The divisor is read from where the instruction reads it: each case puts a zero there and a
+// one everywhere else the decoder could wrongly look.
+TEST(Cpu8086, DivideErrorReadsTheDivisorWhereTheInstructionDoes) {
+  struct DivideCase {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t zero_at;  // linear address of the divisor's bytes, 0 for a register
+    bool faults;
+  };
+  // DS = 1000h, SS = 2000h, ES = 3000h, CS = 1234h; AX = 0050h, CX = BX = 0100h, BP = 0200h,
+  // SI = 0010h, DI = 0020h.
+  const std::vector<DivideCase> cases = {
+      {{0xF7, 0x30}, 0x10110, true},              // DIV word [bx+si]
+      {{0xF7, 0x32}, 0x20210, true},              // DIV word [bp+si]: SS
+      {{0xF7, 0x76, 0x05}, 0x20205, true},        // DIV word [bp+5]: SS, disp8
+      {{0xF7, 0x7F, 0xFF}, 0x100FF, true},        // IDIV word [bx-1]: disp8 is signed
+      {{0xF7, 0x36, 0x34, 0x12}, 0x11234, true},  // DIV word [1234h]
+      {{0x26, 0xF6, 0xB7, 0x00, 0x01}, 0x30200, true},  // DIV byte [es:bx+100h]
+      {{0xF6, 0xF5}, 0, false},                   // DIV CH: CH = 1 (CX = 0100h)
+      {{0xF6, 0xF1}, 0, true},                    // DIV CL: CL = 0
+      {{0xF7, 0xF1}, 0, false},                   // DIV CX: DX:AX = 0050h
+      {{0xF7, 0x26, 0x00, 0x00}, 0x10000, false},  // MUL word [0]: not a divide
+      {{0xF7, 0x37}, 0x1FFFF, true},              // DIV word [bx] at BX = FFFFh: wraps to 10000h
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> memory(1 << 20, 1);
+    const std::uint32_t at = 0x1234 * 16 + 0x10;
+    std::copy(c.bytes.begin(), c.bytes.end(), memory.begin() + at);
+    emu::Registers r{{0x0050, 0x0100, 0, 0x0100, 0xFFFE, 0x0200, 0x0010, 0x0020}, {0x3000, 0x1234, 0x2000, 0x1000}};
+    if (c.bytes[0] == 0xF7 && c.bytes[1] == 0x37) {
+      r.word[3] = 0xFFFF;
+      memory[0x10000] = 0;  // the divisor's high byte, from offset 0000h
+    }
+    if (c.zero_at != 0) memory[c.zero_at] = memory[c.zero_at + 1] = 0;
+    const auto check = emu::check_instruction(memory, 0x1234, 0x10);
+    EXPECT_EQ(emu::divide_error(memory, check, r, 0x1234, 0x10), c.faults) << "bytes " << int(c.bytes[0]) << " " << int(c.bytes[1]);
+  }
+}
+
+// The 8086's limits: an IDIV quotient's magnitude must fit 7 or 15 bits, a DIV's 8 or 16.
+TEST(Cpu8086, DivideErrorAtTheQuotientLimits) {
+  struct LimitCase {
+    std::uint8_t opcode, modrm;  // F6h/F7h with CX or CL as the divisor
+    std::uint16_t dx, ax, cx;
+    bool faults;
+  };
+  const std::vector<LimitCase> cases = {
+      {0xF6, 0xF1, 0, 0xFEFF, 0x00FF, false},  // DIV byte: FFh
+      {0xF6, 0xF1, 0, 0xFF00, 0x00FF, true},   // 100h
+      {0xF6, 0xF9, 0, 0xFF81, 0x0001, false},  // IDIV byte: -127
+      {0xF6, 0xF9, 0, 0xFF80, 0x0001, true},   // -128
+      {0xF6, 0xF9, 0, 0x007F, 0x0001, false},  // 127
+      {0xF6, 0xF9, 0, 0x0080, 0x0001, true},   // 128
+      {0xF6, 0xF9, 0, 0x8000, 0x00FF, true},   // -32768 / -1
+      {0xF7, 0xF1, 0xFFFE, 0xFFFF, 0xFFFF, false},  // DIV word: FFFFh
+      {0xF7, 0xF1, 0xFFFF, 0x0000, 0xFFFF, true},   // 10000h
+      {0xF7, 0xF9, 0xFFFF, 0x8001, 0x0001, false},  // IDIV word: -32767
+      {0xF7, 0xF9, 0xFFFF, 0x8000, 0x0001, true},   // -32768
+      {0xF7, 0xF9, 0x8000, 0x0000, 0xFFFF, true},   // 80000000h / -1
+      {0xF7, 0xF9, 0x0000, 0x7FFF, 0xFFFF, false},  // 32767 / -1
+      {0xF7, 0xF9, 0x0000, 0x0005, 0x0000, true},   // by zero
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> memory(1 << 20);
+    memory[0x10] = c.opcode;
+    memory[0x11] = c.modrm;
+    const emu::Registers r{{c.ax, c.cx, c.dx, 0, 0, 0, 0, 0}, {0, 0, 0, 0}};
+    const auto check = emu::check_instruction(memory, 0, 0x10);
+    EXPECT_EQ(emu::divide_error(memory, check, r, 0, 0x10), c.faults)
+        << std::hex << int(c.opcode) << " " << c.dx << ":" << c.ax << " / " << c.cx;
+  }
+}
+
 }  // namespace

@@ -47,6 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
                     GuardCase{"runaway", "instruction budget of 200000", "0110:0000"},
                     GuardCase{"halt", "HLT", "0110:0001"},
                     GuardCase{"divide_error", "CPU fault: divide error", "0110:0005"},
+                    // Every form of divide faults as the 8086 does, none on the host.
+                    GuardCase{"div_byte_zero", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"div_byte_overflow", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"div_word_overflow", "CPU fault: divide error", "0110:0008"},
+                    GuardCase{"idiv_byte_zero", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"idiv_byte_overflow", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"idiv_byte_min", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"idiv_word_zero", "CPU fault: divide error", "0110:0005"},
+                    GuardCase{"idiv_word_overflow", "CPU fault: divide error", "0110:0008"},
+                    GuardCase{"idiv_word_min", "CPU fault: divide error", "0110:0009"},
+                    GuardCase{"divide_memory", "CPU fault: divide error", "0110:0006"},
                     GuardCase{"aam_zero", "CPU fault: divide error (interrupt 00h)", "0110:0003"},
                     GuardCase{"unserved_port", "read from port 060h", "0110:0000"},
                     GuardCase{"word_port", "word read from port 3C9h", "0110:0003"}),
@@ -60,6 +71,37 @@ TEST(Guard, RunawayStopsExactlyAtTheBudget) {
   EXPECT_EQ(m.instructions(), 4999u);
   EXPECT_EQ(m.step(10), emu::State::stopped);
   EXPECT_EQ(m.instructions(), 5000u);
+}
+
+// Each repetition of a string instruction counts against the budget.
+TEST(Guard, EveryRepetitionIsAnInstruction) {
+  emu::Machine m;
+  m.load(io::read_file(harness_fixture("rep_count")), "rep_count");
+  ASSERT_EQ(m.run(), emu::State::exited) << m.stop_message();
+  EXPECT_EQ(m.instructions(), 1029u);
+  // Paused after every instruction, the count is the same.
+  emu::Machine stepped;
+  stepped.load(io::read_file(harness_fixture("rep_count")), "rep_count");
+  while (stepped.step(1) == emu::State::ready) {
+  }
+  EXPECT_EQ(stepped.state(), emu::State::exited) << stepped.stop_message();
+  EXPECT_EQ(stepped.instructions(), 1029u);
+}
+
+// A loop of 65535-fold REP STOSB stops at the budget as a loop of single steps does, never
+// past it: a string instruction that would run past it is the runaway's last place.
+TEST(Guard, RepeatedStringInstructionsSpendTheBudget) {
+  for (std::uint64_t budget : {std::uint64_t{1000}, std::uint64_t{1'000'000}, emu::kDefaultBudget}) {
+    SCOPED_TRACE(budget);
+    emu::Machine m;
+    m.load(io::read_file(harness_fixture("rep_runaway")), "rep_runaway");
+    m.set_budget(budget);
+    EXPECT_EQ(m.run(), emu::State::stopped);
+    EXPECT_NE(m.stop_message().find("runaway"), std::string::npos) << m.stop_message();
+    EXPECT_LE(m.instructions(), budget);
+    EXPECT_GT(m.instructions() + 0x10000, budget);
+    EXPECT_NE(m.stop_message().find("CS:IP 0110:000A"), std::string::npos) << m.stop_message();
+  }
 }
 
 TEST(Guard, ProgramThatTerminatesIsNotStopped) {

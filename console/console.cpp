@@ -44,6 +44,8 @@ void put_char(Console& c, std::uint8_t b, std::size_t offset) {
   Position next = c.cursor;
   if (next.col < kCols) {
     ++next.col;
+  } else if (!c.wrap) {
+    return;  // the next character overwrites column 80
   } else {
     next.col = 1;
     if (next.row < kRows) {
@@ -133,6 +135,42 @@ void clear_row_end(Console& c) {
   emit(c, EventKind::cleared, c.cursor);
 }
 
+// Cells `from` to `to` (inclusive, in reading order) become spaces in the current attribute;
+// the cursor stays. Each row's change is an event of its own.
+void erase_cells(Console& c, Position from, Position to) {
+  for (int row = from.row; row <= to.row; ++row) {
+    const int first = row == from.row ? from.col : 1;
+    const int last = row == to.row ? to.col : kCols;
+    auto& cells = c.screen[row - 1];
+    std::fill(cells.begin() + (first - 1), cells.begin() + last, Cell{kSpace, c.attr});
+    emit(c, EventKind::cleared, Position{row, first});
+  }
+}
+
+// The erases a program may send besides ESC[2J and ESC[K: to the end of the screen (ESC[J,
+// ESC[0J), from its start (ESC[1J), a line up to the cursor (ESC[1K) or the whole line
+// (ESC[2K). False when the sequence is none of them.
+bool program_erase(Console& c, const CsiParameters& p, std::uint8_t final) {
+  if (p.count > 1) return false;
+  const int n = p.count == 0 || p.values[0] == CsiParameters::kEmpty ? 0 : p.values[0];
+  const Position cursor = c.cursor;
+  if (final == 'J' && n == 0) erase_cells(c, cursor, {kRows, kCols});
+  else if (final == 'J' && n == 1) erase_cells(c, {1, 1}, cursor);
+  else if (final == 'K' && n == 1) erase_cells(c, {cursor.row, 1}, cursor);
+  else if (final == 'K' && n == 2) erase_cells(c, {cursor.row, 1}, {cursor.row, kCols});
+  else return false;
+  return true;
+}
+
+// ESC[=nh / ESC[?nh and their l forms: 7 turns line wrap on or off, as the DOS driver does.
+// The others choose a video mode; the harness's screen stays 80 x 25 text, so they change
+// nothing here.
+void set_mode(Console& c, const CsiParameters& p, bool on) {
+  constexpr int kLineWrap = 7;
+  for (int i = 0; i < p.count; ++i)
+    if (p.values[i] == kLineWrap) c.wrap = on;
+}
+
 // Where a parameter stands in the order 0, 1, foreground, background; -1 if it is not one.
 int sgr_rank(int v) {
   if (v == 0) return 0;
@@ -154,13 +192,13 @@ void select_graphic_rendition(Console& c, const CsiParameters& p, std::size_t st
     }
   }
   if (p.count == 0) {
-    if (c.profile == Profile::art) c.reverse = false;
+    c.reverse = false;
     c.attr = kDefaultAttribute;
     return;
   }
   for (int i = 0; i < p.count; ++i) {
     const int v = p.values[i] == CsiParameters::kEmpty ? 0 : p.values[i];
-    if (c.profile == Profile::art) {
+    if (c.profile != Profile::strict) {
       const Rendition r = apply_art_sgr({c.attr, c.reverse}, v);
       c.attr = r.attr;
       c.reverse = r.reverse;
@@ -184,7 +222,9 @@ void dispatch(Console& c, const CsiParameters& p, std::uint8_t final, std::size_
       if (p.values[i] == CsiParameters::kEmpty) return violate(c, start, "empty parameter");
     }
   } else if (p.bad_byte) {
-    return;  // private modes such as ESC[?7h: nothing a DOS console acts on
+    // A mode set, ESC[=7l say; the art profile, as art viewers, acts on none.
+    if (c.profile == Profile::lenient && p.marker != 0 && (final == 'h' || final == 'l')) set_mode(c, p, final == 'h');
+    return;
   }
   switch (final) {
     case 'A':
@@ -194,27 +234,34 @@ void dispatch(Console& c, const CsiParameters& p, std::uint8_t final, std::size_
       return relative_move(c, p, static_cast<char>(final), start);
     case 'J':
       if (p.count == 1 && p.values[0] == 2) return clear_screen(c);
+      if (c.profile == Profile::lenient && program_erase(c, p, final)) return;
       break;
     case 'K':
       if (p.count == 0) return clear_row_end(c);
       if (!strict && p.count == 1 && (p.values[0] == 0 || p.values[0] == CsiParameters::kEmpty)) {
         return clear_row_end(c);
       }
+      if (c.profile == Profile::lenient && program_erase(c, p, final)) return;
       break;
     case 'm':
       return select_graphic_rendition(c, p, start);
     case 'H':
     case 'f':
-      if (c.profile == Profile::art) return absolute_move(c, p);
+      if (!strict) return absolute_move(c, p);
       break;
     case 's':
-      if (c.profile == Profile::art) {
+      if (!strict) {
         c.saved_cursor = c.cursor;
         return;
       }
       break;
     case 'u':
-      if (c.profile == Profile::art) return move_cursor(c, c.saved_cursor);
+      if (!strict) return move_cursor(c, c.saved_cursor);
+      break;
+    case 'n':
+      // A device status request: the driver would answer ESC[row;colR into the keyboard buffer,
+      // but the harness serves no keyboard input, so a program has no way to read it.
+      if (!strict) return;
       break;
     default:
       break;

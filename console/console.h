@@ -5,8 +5,14 @@
 // Profiles:
 //   strict  - our own stream's vocabulary only; anything else is recorded as a Violation
 //             (byte offset and rule) and otherwise ignored.
-//   lenient - for a program's output: unknown bytes and sequences are ignored without a
-//             report.
+//   lenient - a program's output, read as a DOS ANSI driver reads it (`play`, `render` and
+//             the .ans of a program's run): besides the stream's vocabulary, ESC[row;colH /
+//             f, ESC[s / ESC[u, ESC[J / 0J / 1J (erase to the end or from the start of the
+//             screen; the cursor stays), ESC[1K / 2K (the line up to the cursor, the whole
+//             line), the SGR parameters of the art profile, and ESC[=7h / ESC[?7h and their
+//             l forms (line wrap on and off); other mode sets and a device status request
+//             (ESC[6n) change nothing. Unknown bytes and sequences are ignored without a
+//             report. See docs/dos-console.md.
 //   art     - lenient, plus what art editors write: ESC[row;colH / f, ESC[s / ESC[u and the
 //             SGR parameters 0, 1, 5, 7, 22-27, 30-37, 39, 40-47, 49 as a DOS ANSI driver
 //             maps them (see apply_art_sgr in attribute.h); and bytes read as art tools read
@@ -60,8 +66,10 @@ struct Console {
   Screen screen{};
   Position cursor{};
   std::uint8_t attr = kDefaultAttribute;
-  Position saved_cursor{};              // ESC[s / ESC[u, art profile only
-  bool reverse = false;                 // SGR 7 in force, art profile only (see Rendition)
+  Position saved_cursor{};              // ESC[s / ESC[u, lenient and art profiles
+  bool reverse = false;                 // SGR 7 in force, lenient and art (see Rendition)
+  bool wrap = true;                     // ESC[=7l turns it off, lenient profile only: a character
+                                        // written in column 80 then leaves the cursor there
   std::vector<Violation> violations;    // strict profile only; the first max_violations, by offset
   std::size_t violation_count = 0;      // all violations, also those not stored
   std::size_t max_violations = static_cast<std::size_t>(-1);

@@ -60,6 +60,8 @@ void csi_byte(Parser& p, std::uint8_t b, std::size_t offset, TokenListener& l) {
     p.separator = true;
     store_parameter(p);
   } else if (b >= 0x20 && b <= 0x3F) {
+    const bool first = !csi.bad_byte && csi.count == 0 && !p.has_digit && !p.separator;
+    csi.marker = first && (b == '=' || b == '?') ? b : 0;
     csi.bad_byte = true;  // intermediates, private markers, ':'
   } else if (b >= 0x40 && b <= 0x7E) {
     if (p.has_digit || p.separator) store_parameter(p);

@@ -42,6 +42,9 @@ struct CsiParameters {
   bool overflow = false;      // more parameters than stored, or a value too large
   bool leading_zero = false;  // a parameter was written with a leading zero
   bool bad_byte = false;      // a parameter byte other than digits and ';'
+  // '=' or '?' when the sequence is a mode set: that marker first, then only digits and ';'
+  // (ESC[=7l, ESC[?25h); 0 otherwise. bad_byte is set for it too.
+  std::uint8_t marker = 0;
   // The sequence has parameter bytes at all (ESC[1A, ESC[;A, ESC[?A; not ESC[A).
   bool any() const { return count > 0 || bad_byte; }
   // The parameters were written exactly as the one number n, as in ESC[255D.

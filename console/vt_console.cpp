@@ -74,6 +74,10 @@ void sgr(VtConsole& vt, const CsiParameters& p) {
       vt.attr |= kBrightBit;
     } else if (v == 22) {
       vt.attr &= static_cast<std::uint8_t>(~kBrightBit);
+    } else if (v == 5) {
+      vt.attr |= kBlinkBit;
+    } else if (v == 25) {
+      vt.attr &= static_cast<std::uint8_t>(~kBlinkBit);
     } else if (v >= 30 && v <= 37) {
       vt.attr = with_foreground(vt.attr, kColourOfAnsiIndex[v - 30]);
     } else if (v == 39) {

@@ -10,7 +10,8 @@
 //   - ESC[2J clears the screen and leaves the cursor where it was.
 //   - ESC[row;colH and ESC[row;colf position the cursor.
 // Both clamp relative moves at the screen's edges. SGR 1 shows as the bright bit (3) of the
-// attribute, as ANSI art viewers draw it; 0, 22, 30-37, 39, 40-47, 49 are known.
+// attribute, as ANSI art viewers draw it, and 5 as its blink bit (7); 0, 22, 25, 30-37, 39, 40-47,
+// 49 are known.
 // An erase fills cells with a space in the current attribute; on a terminal only the
 // background of a space is seen, which looks_same() says.
 //

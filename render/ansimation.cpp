@@ -66,7 +66,7 @@ bool passes_as_is(const console::Token& token) {
     case 'm':
       for (int i = 0; i < p.count; ++i) {
         const int v = value(i);
-        if (!(v == 0 || v == 1 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47))) return false;
+        if (!(v == 0 || v == 1 || v == 5 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47))) return false;
       }
       return true;
     default:
@@ -125,19 +125,22 @@ std::string move_to(const Readers& readers, Position to) {
 }
 
 // The shortest SGR we form that turns attribute `from` into `to`: a full one from SGR 0, or,
-// while the bright bit need not go off, only the colours that change.
+// while neither the bright nor the blink bit need go off, only what changes.
 std::string sgr_to(std::uint8_t from, std::uint8_t to) {
   if (from == to) return {};
   const int fg = to & 0x07, bg = (to >> 4) & 0x07;
   std::string full = "\x1b[0";
-  if (to & 0x08) full += ";1";
+  if (to & console::kBrightBit) full += ";1";
+  if (to & console::kBlinkBit) full += ";5";
   if (fg != 7) full += ";3" + number(console::kColourOfAnsiIndex[fg]);
   if (bg != 0) full += ";4" + number(console::kColourOfAnsiIndex[bg]);
   full += 'm';
-  if ((from & 0x08) && !(to & 0x08)) return full;
+  const std::uint8_t going_off = from & ~to & (console::kBrightBit | console::kBlinkBit);
+  if (going_off != 0) return full;
   std::string params;
   auto add = [&params](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
-  if ((to & 0x08) && !(from & 0x08)) add("1");
+  if ((to & console::kBrightBit) && !(from & console::kBrightBit)) add("1");
+  if ((to & console::kBlinkBit) && !(from & console::kBlinkBit)) add("5");
   if (fg != (from & 0x07)) add("3" + number(console::kColourOfAnsiIndex[fg]));
   if (bg != ((from >> 4) & 0x07)) add("4" + number(console::kColourOfAnsiIndex[bg]));
   std::string changes = "\x1b[" + params + "m";

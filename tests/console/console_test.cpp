@@ -244,15 +244,57 @@ TEST(Console, ArtProfileSequences) {
       {"empty parameter is 0", "\x1b[31;m", {1, 1}, 0x07},
       {"private modes are ignored", "\x1b[?7h\x1b[?33h", {1, 1}, 0x07},
   };
-  for (const Row& r : rows) {
-    const Console c = fed(Profile::art, r.bytes);
-    EXPECT_EQ(c.cursor, r.cursor) << r.name;
-    EXPECT_EQ(int{c.attr}, int{r.attr}) << r.name;
+  // A program's console (lenient) takes them as a DOS ANSI driver does, and so do art tools.
+  for (const Profile profile : {Profile::art, Profile::lenient}) {
+    for (const Row& r : rows) {
+      const Console c = fed(profile, r.bytes);
+      EXPECT_EQ(c.cursor, r.cursor) << r.name << ", profile " << static_cast<int>(profile);
+      EXPECT_EQ(int{c.attr}, int{r.attr}) << r.name << ", profile " << static_cast<int>(profile);
+    }
   }
-  // The lenient profile knows none of these positioning sequences and ignores them.
-  const Console lenient = fed(Profile::lenient, "\x1b[10;20H\x1b[s\x1b[5B\x1b[u\x1b[5;7m");
-  EXPECT_EQ(lenient.cursor, (Position{6, 1}));
-  EXPECT_EQ(lenient.attr, 0x07);
+  // The stream's own model keeps to its vocabulary: each of these is a violation.
+  const Console strict = fed(Profile::strict, "\x1b[10;20H\x1b[s\x1b[5B\x1b[u\x1b[5;7m\x1b[6n\x1b[=7l\x1b[0J\x1b[2K");
+  EXPECT_EQ(strict.cursor, (Position{6, 1}));
+  EXPECT_EQ(strict.attr, 0x07);
+  EXPECT_EQ(strict.violation_count, 8u) << rules(strict);
+}
+
+// What a program's console does beyond the art tools' vocabulary: the erases, line wrap off and
+// on, and the mode sets and status request that change nothing. Each case starts from rows 1-3
+// full of 'x' and the cursor at (2, 5).
+TEST(Console, AProgramsConsoleErasesAndSetsModesAsTheDosDriverDoes) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    Position cursor;
+    std::vector<std::pair<Position, std::uint8_t>> glyphs;
+  };
+  const std::vector<Row> rows = {
+      {"ESC[J erases to the end of the screen", "\x1b[J", {2, 5}, {{{2, 4}, 'x'}, {{2, 5}, ' '}, {{3, 80}, ' '}}},
+      {"ESC[0J likewise", "\x1b[0J", {2, 5}, {{{2, 4}, 'x'}, {{2, 5}, ' '}, {{3, 1}, ' '}}},
+      {"ESC[1J erases from the start to the cursor", "\x1b[1J", {2, 5},
+       {{{1, 1}, ' '}, {{1, 80}, ' '}, {{2, 5}, ' '}, {{2, 6}, 'x'}, {{3, 1}, 'x'}}},
+      {"ESC[1K erases the line up to the cursor", "\x1b[1K", {2, 5}, {{{1, 80}, 'x'}, {{2, 1}, ' '}, {{2, 5}, ' '}, {{2, 6}, 'x'}}},
+      {"ESC[2K erases the line", "\x1b[2K", {2, 5}, {{{1, 80}, 'x'}, {{2, 1}, ' '}, {{2, 80}, ' '}, {{3, 1}, 'x'}}},
+      {"ESC[=7l: column 80 is overwritten", "\x1b[=7l\x1b[72CabcdZ", {2, 80}, {{{2, 79}, 'c'}, {{2, 80}, 'Z'}, {{3, 1}, 'x'}}},
+      {"ESC[?7l likewise, on row 25 without a scroll", "\x1b[?7l\x1b[25;79Habc", {25, 80},
+       {{{25, 80}, 'c'}, {{1, 1}, 'x'}}},
+      {"ESC[=7h wraps again", "\x1b[=7l\x1b[=7h\x1b[72CabcdZ", {3, 2}, {{{2, 80}, 'd'}, {{3, 1}, 'Z'}}},
+      {"a video mode set changes nothing", "\x1b[=3h\x1b[=1h\x1b[?25lQ", {2, 6}, {{{2, 5}, 'Q'}, {{1, 1}, 'x'}}},
+      {"a status request is not answered on the screen", "\x1b[6nQ", {2, 6}, {{{2, 5}, 'Q'}, {{2, 6}, 'x'}}},
+  };
+  const std::string full = std::string(240, 'x') + "\x1b[2;5H";
+  for (const Row& r : rows) {
+    const Console c = fed(Profile::lenient, full + r.bytes);
+    EXPECT_EQ(c.cursor, r.cursor) << r.name;
+    for (const auto& [pos, glyph] : r.glyphs)
+      EXPECT_EQ(int{console::cell_at(c, pos).glyph}, int{glyph}) << r.name << " at " << pos.row << "," << pos.col;
+  }
+  // The art profile acts on none of them, as art viewers do not.
+  const Console art = fed(Profile::art, full + "\x1b[J\x1b[1K\x1b[=7l\x1b[72Cabcd");
+  EXPECT_EQ(console::cell_at(art, {2, 5}).glyph, 'x');
+  EXPECT_EQ(console::cell_at(art, {2, 80}).glyph, 'd');
+  EXPECT_EQ(art.cursor, (Position{3, 1}));
 }
 
 // Art tools read a bare LF, TAB and the control range as art; a DOS console (the lenient

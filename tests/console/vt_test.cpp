@@ -70,6 +70,10 @@ TEST(VtConsole, WritesScrollsAndErasesInTheCurrentColours) {
   EXPECT_EQ(vt.screen[2][2], (Cell{0xC4, 0x77}));
   EXPECT_EQ(vt.screen[2][3], (Cell{'+', 0x0F}));
   EXPECT_EQ(vt.screen[2][79], (Cell{' ', 0x0F}));
+  // SGR 5 and 25: the blink bit.
+  console::feed(vt, "\x1b[4;1H\x1b[0;5;32mb\x1b[25mc\x1b[0;1m");
+  EXPECT_EQ(vt.screen[3][0], (Cell{'b', 0x82}));
+  EXPECT_EQ(vt.screen[3][1], (Cell{'c', 0x02}));
   console::feed(vt, "\x1b[2J");
   for (const auto& row : vt.screen)
     for (const Cell& cell : row) ASSERT_EQ(cell, (Cell{' ', 0x0F}));
@@ -80,7 +84,7 @@ TEST(VtConsole, WritesScrollsAndErasesInTheCurrentColours) {
 // Whatever the model does not know is skipped and counted; it moves and writes nothing.
 TEST(VtConsole, ForeignBytesAndSequencesAreCountedAndSkipped) {
   const std::string cases[] = {
-      "\x07", "\x08", "\t", "\x1a", "\x7f", "\x1b" "c", "\x1b[?25l", "\x1b[5m",
+      "\x07", "\x08", "\t", "\x1a", "\x7f", "\x1b" "c", "\x1b[?25l", "\x1b[8m",
       "\x1b[1J", "\x1b[2K", "\x1b[s", "\x1b[3\x07", "\x1b[38;5;9m", "\x1b[1 q",
   };
   for (const std::string& bytes : cases) {

@@ -138,6 +138,9 @@ TEST(Ansimation, EachDifferenceOfTheConsolesGivesTheSameScreens) {
       {"LF in column 1 and on row 25 scrolls alike", "\x1b[24B\n\nbottom", true},
       {"LF elsewhere starts a line at column 1 in art viewers", "top\x1b[24B\n\nbottom\n", false},
       {"moves clamp at the edges alike", "\x1b[99A\x1b[99Dx\x1b[99B\x1b[99Cy", false},
+      {"a program's positions, erases, colours and modes",
+       "\x1b[12;40Hhere\x1b[s\x1b[1;1H\x1b[5;44mtop\x1b[u\x1b[25mback\x1b[1K\x1b[7;32mrev\x1b[0;1;5mB\x1b[0m"
+       "\x1b[3;3H\x1b[J\x1b[2;9f\x1b[2K\x1b[=7l\x1b[5;70H0123456789abc\x1b[=7h\x1b[6nend\x1b[1J", false},
       {"hostile bytes and sequences are left out",
        "\x07\x1b]0;title\x07\x1b[?25l\x1b[5;31mred\x1b[6n\x1b[1;1H\x1b" "c\t\x08x\x1b[38;5;9my\x1b[2K\x1b[3\x85", false},
   };
@@ -151,6 +154,21 @@ TEST(Ansimation, EachDifferenceOfTheConsolesGivesTheSameScreens) {
     if (c.own_bytes) {
       EXPECT_EQ(std::string(art.begin(), art.end()), kStart + c.output);
     }
+  }
+}
+
+// A program that places its text with ESC[row;colH: a terminal and an art viewer show it there.
+TEST(Ansimation, AProgramsTextStandsWhereItsCursorPositionPutIt) {
+  const std::vector<std::uint8_t> output = bytes_of("\x1b[12;40HHello\x1b[1;1H\x1b[5mtop");
+  const Formed f = form(output);
+  console::VtConsole vt;
+  console::Console reader = console::make_console(console::Profile::art);
+  console::feed(vt, std::span(f.file).first(f.art_size));
+  console::feed(reader, std::span(f.file).first(f.art_size));
+  for (const console::Screen* screen : {&vt.screen, &reader.screen}) {
+    EXPECT_EQ((*screen)[11][39], (console::Cell{'H', 0x07}));
+    EXPECT_EQ((*screen)[11][43], (console::Cell{'o', 0x07}));
+    EXPECT_EQ((*screen)[0][0], (console::Cell{'t', 0x87}));
   }
 }
 

@@ -115,4 +115,18 @@ TEST(Playback, FollowsTheConsoleClockByteByByte) {
   EXPECT_EQ(playback.bytes_fed, recording.output.size());
 }
 
+// What `play` and `render` show of a program is the DOS driver's screen: a program that places
+// its text with ESC[row;colH finds it there.
+TEST(Playback, AProgramsCursorPositionsAndColoursAreTheDosDriversOwn) {
+  const std::string stream = "\x1b[12;40HHello\x1b[s\x1b[1;1H\x1b[5;31mtop\x1b[u!";
+  const auto exe = stream::link_executable(std::vector<std::uint8_t>(stream.begin(), stream.end()));
+  const timeline::Recording recording = timeline::record(exe, "PLACED.EXE", {});
+  timeline::Playback playback = timeline::start_playback(recording);
+  timeline::advance_to(playback, recording.duration());
+  const console::Screen& screen = timeline::visible_screen(playback);
+  EXPECT_EQ(screen[11][39], (console::Cell{'H', 0x07}));
+  EXPECT_EQ(screen[11][44], (console::Cell{'!', 0x84}));  // saved after "Hello", restored there
+  EXPECT_EQ(screen[0][0], (console::Cell{'t', 0x84}));
+}
+
 }  // namespace

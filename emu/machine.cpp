@@ -69,10 +69,50 @@ void port_out(Machine::Impl& m, std::uint16_t port, std::uint32_t value, unsigne
   }
 }
 
+constexpr std::uint8_t kGeneralProtection = 0x0D;
+constexpr unsigned kSegmentEndFault = INTR_TYPE_FAULT | INTR_MODE_RESTART | INTR_MODE_ERRCODE;
+constexpr u32 kSegmentBytes = 0x10000;
+
+// The byte-wise access of `bytes` bytes at `offset` in the segment at `base`, the offset
+// wrapping within the segment as on the 8086.
+void access_in_segment(std::uint8_t* ram, u32 base, u32 offset, u32* val, unsigned type, unsigned bytes) {
+  auto at = [&](unsigned i) { return (base + ((offset + i) & (kSegmentBytes - 1))) & kAddressMask; };
+  if ((type & ~0xFFu) == X86EMU_MEMIO_W) {
+    for (unsigned i = 0; i < bytes; ++i) ram[at(i)] = static_cast<std::uint8_t>(*val >> (8 * i));
+    return;
+  }
+  u32 v = 0;
+  for (unsigned i = 0; i < bytes; ++i) v |= static_cast<u32>(ram[at(i)]) << (8 * i);
+  *val = v;
+}
+
+// libx86emu checks a data access against its segment's 64 KiB and, past the end, notes a
+// general protection fault to take after the instruction (a 286's rule), yet makes the access
+// at base + offset, beyond the segment. The 8086 has no such fault: the offset wraps to the
+// segment's start. An access that arrives with that fault just noted, for the segment whose
+// end it crosses, is made at the wrapped offsets here, and the fault is dropped.
+bool wrapped_data_access(Machine::Impl& m, u32 addr, u32* val, unsigned type) {
+  x86emu_t* cpu = m.cpu;
+  const unsigned kind = type & ~0xFFu;
+  if (kind != X86EMU_MEMIO_R && kind != X86EMU_MEMIO_W) return false;
+  // In real mode the fault's error code is the segment register's value.
+  const u32 base = static_cast<u32>(cpu->x86.intr_errcode & 0xFFFF) << io::kParagraphShift;
+  const u32 offset = addr - base;
+  const unsigned bytes = access_bytes(type);
+  if (offset >= 2 * kSegmentBytes || offset + bytes <= kSegmentBytes) return false;
+  cpu->x86.intr_type = 0;
+  access_in_segment(m.memory.data(), base, offset, val, type, bytes);
+  return true;
+}
+
 // libx86emu sends every memory and port access here.
 unsigned memio(x86emu_t* cpu, u32 addr, u32* val, unsigned type) {
   Machine::Impl& m = impl_of(cpu);
   std::uint8_t* ram = m.memory.data();
+  if (cpu->x86.intr_type == kSegmentEndFault && cpu->x86.intr_nr == kGeneralProtection &&
+      wrapped_data_access(m, addr, val, type)) [[unlikely]] {
+    return 0;
+  }
   // Byte reads (every instruction fetch is one) and byte writes first: they are most accesses.
   switch (type) {
     case X86EMU_MEMIO_X | X86EMU_MEMIO_8:
@@ -81,6 +121,12 @@ unsigned memio(x86emu_t* cpu, u32 addr, u32* val, unsigned type) {
     default: break;
   }
   const unsigned bytes = access_bytes(type);
+  // An instruction's word at IP = FFFFh (an immediate or a displacement) is fetched without a
+  // limit check: its high byte comes from offset 0000h, as on the 8086.
+  if (type == (X86EMU_MEMIO_X | X86EMU_MEMIO_16) && addr - cpu->x86.R_CS_BASE == kSegmentBytes - 1) [[unlikely]] {
+    access_in_segment(ram, cpu->x86.R_CS_BASE, kSegmentBytes - 1, val, type, bytes);
+    return 0;
+  }
   switch (type & ~0xFFu) {
     case X86EMU_MEMIO_R:
     case X86EMU_MEMIO_X: {

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"flags_high_bits", 0xFF},  // bits 12-15 after POPF and after IRET of 0000h
                     Case{"push_sp", 2},             // SP before the push less the word pushed
                     Case{"trap_flag", 8},           // traps, each at the right return address
-                    Case{"divide_edges", 4}),       // the largest quotients that do not fault
+                    Case{"divide_edges", 4},        // the largest quotients that do not fault
+                    Case{"segment_wrap", 0x3F}),    // six kinds of access wrap at offset FFFFh
     [](const auto& p) { return std::string(p.param.fixture); });
 
 // A budget that ends between a PUSHF and the next instruction still leaves the flags in

@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # CMAKE_ARGS apply when $(BUILD) is first configured; `make clean` to change them.
 CMAKE_ARGS ?=
 
-.PHONY: all play test tested bench gif web dosbox install clean
+.PHONY: all play test tested bench gif web dosbox install deb clean
 
 CACHE     := $(BUILD)/CMakeCache.txt
 DEPS_PLAY := $(BUILD)/.deps-play
@@ -62,9 +62,16 @@ dosbox: $(DEPS_TEST) all
 	@echo "  Type EXIT in DOSBox (or close its window) to come back."
 	dosbox -c "mount c $(BUILD)" -c "c:" -c "intro"
 
+# ansintro, INTRO.EXE, the docs, the bash completion and (where help2man is installed) the man page.
 install: all
-	install -D -m 755 $(BUILD)/ansintro $(DESTDIR)$(PREFIX)/bin/ansintro
-	install -D -m 644 $(BUILD)/INTRO.EXE $(DESTDIR)$(PREFIX)/share/ansintro/INTRO.EXE
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, ansintro_VERSION_ARCH.deb in $(BUILD). Configured again first, so that its
+# version follows the commit; help2man (the man page) and dpkg-dev come with the test set.
+deb: $(DEPS_TEST) all
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -6,12 +6,10 @@
 #include "cli/commands.h"
 #include "cli/report.h"
 #include "cli/standard_output.h"
+#include "cli/version.h"
 #include "io/error.h"
 
 namespace {
-
-// The version `ansintro --version` gives.
-constexpr const char* kVersion = "1.0";
 
 // The subcommand being parsed or run, for the prefix of what is said; empty before one is known.
 std::string current_command(const CLI::App& app) {
@@ -34,15 +32,17 @@ void refuse_unknown_subcommand(const CLI::App& app, int argc, char** argv) {
 }
 
 int run_command(int argc, char** argv) {
-  CLI::App app{"ansintro: build, check, run, play and render a DOS ANSI intro"};
+  // Named here, not from argv[0], so that help reads the same however ansintro was started.
+  CLI::App app{"ansintro: build, check, run, play and render a DOS ANSI intro", "ansintro"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", std::string("ansintro ") + kVersion);
+  app.set_version_flag("--version", std::string("ansintro ") + ANSINTRO_VERSION);
   int exit_code = cli::kExitOk;
   cli::add_run_command(app, exit_code);
   cli::add_build_command(app, exit_code);
   cli::add_check_command(app, exit_code);
   cli::add_play_command(app, exit_code);
   cli::add_render_command(app, exit_code);
+  cli::add_pack_command(app, exit_code);
   try {
     refuse_unknown_subcommand(app, argc, argv);
     app.parse(argc, argv);

@@ -177,6 +177,15 @@ int run_render(const RenderFlags& flags) {
 
 }  // namespace
 
+void render_file(const std::string& exe, const std::string& output, double gif_hold) {
+  RenderFlags flags;
+  flags.exe = exe;
+  flags.output = output;
+  flags.loop = gif_hold > 0;
+  flags.hold = gif_hold;
+  run_render(flags);
+}
+
 void add_render_command(CLI::App& app, int& exit_code) {
   auto flags = std::make_shared<RenderFlags>();
   auto* cmd = app.add_subcommand(

@@ -22,6 +22,7 @@ play_packages=(
   libgif-dev libpng-dev zlib1g-dev   # GIF and PNG output of `ansintro render`
   fonts-pc libfreetype-dev           # the IBM VGA ROM font `ansintro render` draws with, and FreeType to draw it
   console-data                       # the fallback CP437 8x16 font when fonts-pc is missing
+  libzip-dev                         # writes the release pack of `ansintro pack`
 )
 test_packages=(
   libgtest-dev libgmock-dev          # unit and integration tests
@@ -34,6 +35,7 @@ test_packages=(
   emscripten chromium                # the web page: its WebAssembly build and headless browser tests
   pv                                 # paces a stream at a modem's speed, for the ANSImation tests
   python3                            # art/tools/draw_pictures.py, which draws the built-in pictures
+  help2man dpkg-dev                  # the man page from --help, and the .deb of `make deb`
 )
 
 packages=("${play_packages[@]}")

@@ -137,7 +137,7 @@ TEST(CommandLine, SmallMistakesGetPlainMessages) {
   };
   const Case cases[] = {
       {{"--version"}, 0, "ansintro 1.0"},
-      {{"bogus"}, 2, "ansintro: bogus is not a subcommand; the subcommands are run, build, check, play, render"},
+      {{"bogus"}, 2, "ansintro: bogus is not a subcommand; the subcommands are run, build, check, play, render, pack"},
       {{"build", "-o", ""}, 2, "ansintro build: -o names no file"},
       {{"run", "--budget=-1"}, 2, "-1 is not a count of instructions (a whole number from 0 to 18446744073709551615)"},
       {{"render", "-o", "x.gif", "--ips", "1e-320"}, 2, "the run lasts more seconds than can be counted"},

@@ -95,7 +95,8 @@ void add_play_command(CLI::App& app, int& exit_code) {
       "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
       "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
       "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"
-      "SAUCE title, author and group on the line below the screen where the terminal has one.\n"
+      "SAUCE title, author and group on the line below the screen where the terminal has one (in an 80x25\n"
+      "terminal in place of the last row at the end, for a key or 3 s); the prompt then follows below all of it.\n"
       "Exit codes: 0 played; 1 an art file's SAUCE record is cut short; 2 the file cannot be run, or the output is not a terminal of at least 80x25 that\n"
       "can show the intro; Ctrl-C, SIGTERM, SIGHUP or any other signal that would end the player: the terminal\n"
       "is restored, then the player ends by that signal (a shell shows 128+N).\n");

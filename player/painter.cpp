@@ -187,6 +187,20 @@ std::string paint(Painter& painter, const Frame& frame) {
   return out;
 }
 
+std::string caption_on_last_row(Painter& painter) {
+  std::string out = "\x1b[0m";
+  painter.pen_fg.reset();
+  painter.pen_bg.reset();
+  append_cursor_position(out, console::kRows, 1);
+  out += "\x1b[2K";
+  out += first_columns(painter.caption, console::kCols);
+  painter.cursor.reset();
+  // No colour the terminal is told is above 0xFFFFFF, so every cell of the row is sent again.
+  constexpr std::uint32_t kNoColour = 0xFFFFFFFF;
+  painter.shown[console::kRows - 1].fill(Painter::Shown{0, kNoColour, kNoColour});
+  return out;
+}
+
 std::string end_sequence(Painter& painter, console::Position cursor) {
   std::string out = "\x1b[0m";
   painter.pen_fg.reset();

@@ -56,6 +56,9 @@ inline constexpr std::string_view kStartDrawing = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J
 std::string begin_sequence(Painter& painter);
 // The bytes that bring the terminal from what it shows to `frame`; empty when nothing changed.
 std::string paint(Painter& painter, const Frame& frame);
+// The caption in place of the screen's last row, for a terminal without a line below the
+// screen; the painter forgets that row, so that the next paint() draws it again.
+std::string caption_on_last_row(Painter& painter);
 // Resets attributes, puts the cursor on (row, col) and shows it again; row 26 is the line
 // below the screen (below the caption when there is one).
 std::string end_sequence(Painter& painter, console::Position cursor);

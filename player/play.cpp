@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kStatusShown = std::chrono::seconds(2);
 constexpr auto kIdleWake = std::chrono::milliseconds(250);  // while nothing moves
+// How long an art file's caption stands in place of the last row, where the terminal has no
+// line below the screen, unless a key takes it away sooner.
+constexpr auto kCaptionShown = std::chrono::seconds(3);
 
 // A run seen to its end, or stopped where asked, leaves the prompt on the cursor's row.
 timeline::ShowingEnd showing_end_of(PlayEnd end) {
@@ -105,10 +108,11 @@ class Player {
       if (event.wake == Wake::suspend) suspend();
       if (event.wake == Wake::resize) fit_window();
     }
+    if (result.end == PlayEnd::finished && !too_small_) show_caption_in_place(result);
     if (too_small_) {
       terminal_.write("\x1b[0m\r\n");  // below the message, the only thing on screen
     } else {
-      terminal_.write(end_sequence(painter_, final_cursor(playback_, showing_end_of(result.end))));
+      terminal_.write(end_sequence(painter_, end_cursor(result.end)));
     }
     terminal_.restore();
     return result;
@@ -222,9 +226,32 @@ class Player {
     note(std::to_string(*baud) + " baud");
   }
 
+  bool is_art() const { return recording_->profile == console::Profile::art; }
+
+  // Where the prompt goes. A program's run seen to its end leaves it where DOS would; an art
+  // file, however the player ends, below everything drawn, the caption included, so that the
+  // prompt never lands on the art.
+  console::Position end_cursor(PlayEnd end) const {
+    if (!is_art()) return final_cursor(playback_, showing_end_of(end));
+    if (painter_.caption_below && !painter_.caption.empty()) return {console::kRows + 1, 1};
+    return final_cursor(playback_, timeline::ShowingEnd::broken_off);
+  }
+
+  // An art file's caption has no line below the screen in an exact 80 x 25 terminal: at the
+  // end of the piece it stands in place of the last row until a key or a short pause, and the
+  // row comes back. A signal meanwhile ends the player as it would have.
+  void show_caption_in_place(PlayResult& result) {
+    if (!is_art() || painter_.caption_below || painter_.caption.empty()) return;
+    terminal_.write(caption_on_last_row(painter_));
+    const Event event = terminal_.wait_until(Clock::now() + kCaptionShown);
+    if (event.wake == Wake::signal) result = {PlayEnd::signalled, terminal_.signal()};
+    if (event.wake == Wake::resize) fit_window();
+    if (!too_small_) terminal_.write(paint(painter_, frame_of(playback_)));
+  }
+
   void suspend() {
     clock_.set_moving(false, Clock::now());
-    terminal_.write(end_sequence(painter_, final_cursor(playback_, timeline::ShowingEnd::broken_off)));
+    terminal_.write(end_sequence(painter_, end_cursor(PlayEnd::quit)));
     terminal_.suspend();
     fit_window();
   }

@@ -1,6 +1,6 @@
 // A small model of a colour terminal for the player's tests. It understands exactly the
-// bytes the player is allowed to send (CUP, SGR colours and reset, ED 2, cursor show/hide and
-// UTF-8 text) and records anything else as a foreign sequence, so a test can both replay the
+// bytes the player is allowed to send (CUP, SGR colours and reset, ED 2, EL 2, cursor
+// show/hide, UTF-8 text, and the CR LF that takes the cursor below what it drew) and records anything else as a foreign sequence, so a test can both replay the
 // player's output and prove that nothing more got through.
 #pragma once
 
@@ -39,6 +39,19 @@ struct TerminalModel {
       const auto b = static_cast<unsigned char>(bytes[i]);
       if (b == 0x1B) {
         i = csi(bytes, i);
+      } else if (b == '\r') {
+        col = 1;
+        pending_wrap = false;
+        ++i;
+      } else if (b == '\n') {
+        if (row < kRows) {
+          ++row;
+        } else {
+          std::move(cells.begin() + 1, cells.end(), cells.begin());
+          cells.back().fill(TermCell{U' ', fg, bg});
+        }
+        pending_wrap = false;
+        ++i;
       } else if (b < 0x20 || b == 0x7F) {
         foreign.push_back("control " + std::to_string(b));
         ++i;
@@ -120,6 +133,8 @@ struct TerminalModel {
       pending_wrap = false;
     } else if (final == 'J' && params == "2") {
       for (auto& r : cells) r.fill(TermCell{U' ', fg, bg});
+    } else if (final == 'K' && params == "2") {
+      cells[row - 1].fill(TermCell{U' ', fg, bg});
     } else if ((final == 'l' || final == 'h') && params == "?25") {
       cursor_visible = final == 'h';
     } else if (final == 'm' && params.find('?') == std::string::npos) {

@@ -389,7 +389,7 @@ fs::path write_art(const std::string& name, const std::string& bytes) {
 // art console model leaves; its SAUCE stands on the line below.
 TEST_F(PlayerInTmux, ArtFileScrollsAsItArrivesWithItsSauceBelow) {
   const fs::path art = write_art("tall.ans", art_test::tall_art());
-  Pane pane(80, 26, play_command(art, "--cps 20000"));
+  Pane pane(80, 27, play_command(art, "--cps 20000"));  // the prompt's row below the caption: nothing scrolls
   ASSERT_EQ(pane.wait_exit(), 0);
   const auto bytes = io::read_file(art.string());
   const timeline::ArtRun show = timeline::record_art(bytes, art.string(), 20000);
@@ -409,7 +409,7 @@ TEST_F(PlayerInTmux, ArtFileScrollsAsItArrivesWithItsSauceBelow) {
 TEST_F(PlayerInTmux, IceColoursShowBrightBackgrounds) {
   const fs::path art = write_art("ice.ans", art_test::blinking_red_art(art::kIceColourFlag));
   {
-    Pane pane(80, 26, play_command(art, "--cps 20000"));
+    Pane pane(80, 27, play_command(art, "--cps 20000"));
     ASSERT_EQ(pane.wait_exit(), 0);
     const TerminalModel screen = pane.screen();
     EXPECT_EQ(screen.cells[0][0].bg, "rgb:FF5555");
@@ -421,6 +421,56 @@ TEST_F(PlayerInTmux, IceColoursShowBrightBackgrounds) {
   EXPECT_NE(err.find("iCE colours in 16 colours"), std::string::npos) << err;
   EXPECT_NE(err.find("--colors 256 or truecolor"), std::string::npos) << err;
   fs::remove(art);
+}
+
+// However `play` of an art file ends, what the shell prints next stands below everything
+// drawn, the caption included; in an exact 80 x 25 terminal the caption stands in place of the
+// last row at the end of the piece.
+TEST_F(PlayerInTmux, ThePromptNeverLandsOnTheArt) {
+  const fs::path tall = write_art("end_tall.ans", art_test::tall_art());
+  std::string top_art = "\x1b[2J";
+  for (int r = 1; r <= 10; ++r) top_art += "\x1b[1;33mline " + std::to_string(r) + "\r\n";
+  const fs::path top = write_art("end_top.ans", top_art + "\x1b[H" + art_test::sauce("Top", "Kit", "Ourselves"));
+  struct Case {
+    const char* name;
+    int rows;
+    fs::path art;
+    std::string flags;
+    const char* keys = nullptr;  // sent once "row 3" shows
+  };
+  const Case cases[] = {
+      {"seen to its end, caption below", 26, tall, "--cps 20000"},
+      {"seen to its end in 80x25", 25, tall, "--cps 20000"},
+      {"the art leaves its cursor at the top", 26, top, "--cps 20000"},
+      {"the art leaves its cursor at the top, 80x25", 25, top, "--cps 20000"},
+      {"--stop-at", 26, tall, "--cps 300 --stop-at 1"},
+      {"q", 25, tall, "--cps 300", "q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pane pane(80, c.rows, play_command(c.art, c.flags) + "; printf PROMPT");
+    if (c.keys) {
+      ASSERT_TRUE(wait_for_screen(pane, "row 3")) << pane.tmux("capture-pane -p -t t");
+      pane.tmux(std::string("send-keys -t t ") + c.keys);
+    }
+    if (c.rows == 25 && !c.keys && c.flags.find("stop-at") == std::string::npos) {
+      const std::string caption = c.art == tall ? "\"Tall piece\" by Kit / Ourselves" : "\"Top\" by Kit / Ourselves";
+      EXPECT_TRUE(wait_for_screen(pane, caption, 20s)) << "the caption never showed";
+    }
+    ASSERT_EQ(pane.wait_exit(), 0);
+    std::istringstream capture(pane.tmux("capture-pane -p -t t"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(capture, line);) lines.push_back(line);
+    const auto prompt = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("PROMPT", 0) == 0; });
+    ASSERT_NE(prompt, lines.end()) << pane.tmux("capture-pane -p -t t");
+    EXPECT_EQ(prompt->find_first_not_of(' ', 6), std::string::npos) << *prompt;
+    for (auto below = prompt + 1; below != lines.end(); ++below)
+      EXPECT_EQ(below->find_first_not_of(' '), std::string::npos) << "below the prompt: " << *below;
+    ASSERT_NE(prompt, lines.begin());
+    EXPECT_NE((prompt - 1)->find_first_not_of(' '), std::string::npos) << "the art is gone";
+  }
+  fs::remove(tall);
+  fs::remove(top);
 }
 
 TEST_F(PlayerInTmux, HostileArtNeverReachesTheTerminal) {

@@ -34,11 +34,13 @@ void BM_PageInChromium(benchmark::State& state) {
     state.SkipWithError("ansintro render -o bench_page.html failed");
     return;
   }
+  // The page's own timings come from the test entries, which only the test copy holds.
+  const std::string test_page = web_test::test_page(kPage);
   // On a shared machine the least of several runs is the best estimate of the page's own cost.
   double ready = 0, script = 0, frame = 0, worst = 0, least_ready = 1e9;
   for (auto _ : state) {
     const web_test::PageRun run =
-        web_test::open_page(web_test::file_url(kPage, "?bench=400"), false, web_test::Clock::real_time);
+        web_test::open_page(web_test::file_url(test_page, "?do=bench:400"), false, web_test::Clock::real_time);
     const double r = number_after(run.dom, "data-ready-ms=\"");
     script += number_after(run.dom, "data-script-ms=\"");
     const double f = number_after(run.dom, "frame-ms ");

@@ -6,6 +6,7 @@
 #include "cli/clock_options.h"
 #include "io/error.h"
 #include "io/read_file.h"
+#include "player/keys.h"
 #include "stream/builtin_pictures.h"
 #include "web/page_writer.h"
 
@@ -36,6 +37,7 @@ std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std:
   data.baud_rates.assign(kBaudRates.begin(), kBaudRates.end());
   data.bits_per_byte = kBitsPerByte;
   data.default_bytes_per_second = timeline::kDefaultBytesPerSecond;
+  data.skip_seconds = player::kSkipSeconds;
   data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),
                   credit_from(credits.board_path, stream::builtin_board(), "board.ans (built in)")};
   data.exe_name = std::filesystem::path(exe_path).filename().string();

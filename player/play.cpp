@@ -212,15 +212,11 @@ class Player {
     const auto wall = Clock::now();
     const double at = std::min(clock_.now(wall), end_time());
     seek(at);
-    const double bytes_per_second = *baud / options_.bits_per_byte;
-    double new_at = at;
-    if (at > recording_->stream_start) {
-      // Half a byte's time past the byte reached, so that rounding keeps it.
-      new_at = recording_->stream_start + (static_cast<double>(playback_.bytes_fed) + 0.5) / bytes_per_second;
-    }
+    const std::size_t bytes_fed = playback_.bytes_fed;
     if (!repaced_) repaced_ = *recording_;
-    repaced_->bytes_per_second = bytes_per_second;
+    repaced_->bytes_per_second = *baud / options_.bits_per_byte;
     recording_ = &*repaced_;
+    const double new_at = timeline::moment_keeping_place(*recording_, at, bytes_fed);
     playback_ = start_playback(*recording_);
     jump(new_at);
     note(std::to_string(*baud) + " baud");

@@ -23,6 +23,7 @@ play_packages=(
   fonts-pc libfreetype-dev           # the IBM VGA ROM font `ansintro render` draws with, and FreeType to draw it
   console-data                       # the fallback CP437 8x16 font when fonts-pc is missing
   libzip-dev                         # writes the release pack of `ansintro pack`
+  nettle-dev                         # SHA-256 and base64 for the web page's policy and data
 )
 test_packages=(
   libgtest-dev libgmock-dev          # unit and integration tests

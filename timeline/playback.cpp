@@ -25,6 +25,12 @@ Playback start_playback(const Recording& recording) {
   return playback;
 }
 
+double moment_keeping_place(const Recording& recording, double at, std::size_t bytes_fed) {
+  if (at <= recording.stream_start) return at;
+  return std::min(recording.duration(),
+                  recording.stream_start + (static_cast<double>(bytes_fed) + 0.5) / recording.bytes_per_second);
+}
+
 void advance_to(Playback& playback, double seconds) {
   if (seconds < playback.time) return;
   playback.time = seconds;

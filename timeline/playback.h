@@ -32,6 +32,11 @@ struct Playback {
 Playback start_playback(const Recording& recording);
 void advance_to(Playback& playback, double seconds);
 
+// Where a showing that had taken in `bytes_fed` bytes at `at` stands in `recording` (the same
+// run at another console speed): half a byte's time past that byte, so that rounding keeps it;
+// before the stream starts, `at` itself. A speed change keeps the place in the run this way.
+double moment_keeping_place(const Recording& recording, double at, std::size_t bytes_fed);
+
 // The cells on view: the start screen before the stream starts, the console's screen after.
 const console::Screen& visible_screen(const Playback& playback);
 // Where the cursor stands on the cells on view.

@@ -1,151 +1,209 @@
 // The page's own script: hands the run to the WebAssembly module (AnsintroPage, above it in the
-// same script element), keeps the clock, and copies the module's pixels to the canvas.
-// Everything up to the first picture happens in one synchronous step, so the page is ready when
-// it has loaded. Everything the run holds reaches the page through the module and textContent,
-// never as markup.
+// same script element), keeps the clock, copies the module's pixels to the canvas and runs the
+// controls. Everything up to the first picture happens in one synchronous step, so the page is
+// ready when it has loaded. Everything the run holds reaches the page through the module and
+// textContent, never as markup; what the address says is read through bounds.
 "use strict";
-(async () => {
-  const scriptStart = performance.now();
+(() => {
   const RUN = "@ANSINTRO_RUN@";  // base64 of the block of web/page_data.h, in zlib's format
   const $ = (id) => document.getElementById(id);
   const status = (text) => { $("status").textContent = text; };
-  const query = new URLSearchParams(location.search);
-  const violations = [];  // what the Content-Security-Policy refused, for the test entry
-  document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
+  // An address longer than this is not one the page wrote: it is read as saying nothing.
+  const kMaxAddress = 200;
+  // A swipe across the screen longer than this many CSS pixels steps; a shorter touch is a tap.
+  const kSwipePixels = 40;
 
-  let M;
-  try {
-    M = AnsintroPage();
-    const at = M._page_input(RUN.length);  // base64 is ASCII: one byte a character
-    new TextEncoder().encodeInto(RUN, M.HEAPU8.subarray(at, at + RUN.length));  // after the call: memory may grow
-    if (!M._page_open()) throw new Error("the run data in this page is damaged");
-  } catch (e) {
-    status("This page cannot play here: " + e.message + ". It needs a browser with WebAssembly.");
-    return;
+  // The module with the run unpacked into it, or null when this browser cannot play it.
+  function openModule() {
+    try {
+      const M = AnsintroPage();
+      const packed = atob(RUN);
+      const at = M._page_input(packed.length);
+      const heap = M.HEAPU8;  // taken after the call: memory may grow
+      for (let i = 0; i < packed.length; i++) heap[at + i] = packed.charCodeAt(i);
+      if (!M._page_open()) throw new Error("the run data in this page is damaged");
+      return M;
+    } catch (e) {
+      status("This page cannot play here: " + e.message + ". It needs a browser with WebAssembly.");
+      return null;
+    }
   }
+  const M = openModule();
+  if (!M) return;
 
-  const textAt = (ptr) => {
+  function textAt(ptr) {
     const heap = M.HEAPU8;
     let end = ptr;
     while (heap[end] !== 0) end++;
     return new TextDecoder().decode(heap.subarray(ptr, end));
-  };
+  }
   // 60123 -> "60,123", the same in every locale.
   const grouped = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, ",");
 
-  // The console-speed menu: the period default, the --baud list, or any --cps.
   const bitsPerByte = M._page_bits_per_byte();
   const defaultSpeed = M._page_default_speed();
-  const speedMenu = $("speed");
-  const addChoice = (value, label) => {
-    const option = document.createElement("option");
-    option.value = value;
-    option.textContent = label;
-    speedMenu.append(option);
-  };
-  addChoice("default", "default (" + grouped(defaultSpeed) + " cps, a 386SX-class PC)");
+  const skipSeconds = M._page_skip_seconds();
+  const aspectStretch = M._page_aspect_stretch();
+  const isArt = M._page_is_art() !== 0;
   const bauds = [];
-  for (let i = 0; i < M._page_baud_count(); i++) {
-    bauds.push(M._page_baud(i));
-    addChoice("baud=" + bauds[i], "--baud " + bauds[i]);
-  }
-  addChoice("cps", "--cps");
+  for (let i = 0; i < M._page_baud_count(); i++) bauds.push(M._page_baud(i));
+  const duration = () => M._page_duration();
 
-  // The credits of the pictures, and the program itself.
-  const fields = ["title", "author", "group"];
-  const kinds = ["logo", "board"];
-  for (let i = 0; i < M._page_credit_count(); i++) {
-    const dt = document.createElement("dt");
-    const dd = document.createElement("dd");
-    dt.textContent = (kinds[i] || "picture") + ": " + (textAt(M._page_credit(i, 0)) || "untitled");
-    const by = [1, 2].map((f) => textAt(M._page_credit(i, f))).filter((s) => s !== "");
-    dd.textContent = by.length ? "by " + by.join(" / ") : "";
-    $("credits").append(dt, dd);
+  // What is shown: the moment, whether the clock runs, the speed (its menu choice and, for
+  // "cps", the number as given), the look, and the keys panel.
+  const view = { t: 0, playing: false, wall: 0, speed: "default", cps: defaultSpeed, nine: false, aspect: false };
+  let opening = true;  // while the page opens, settings are gathered and the picture drawn once
+
+  // The console-speed menu: the period default, the --baud list, or any --cps.
+  function buildSpeedMenu() {
+    const addChoice = (value, label) => {
+      const option = document.createElement("option");
+      option.value = value;
+      option.textContent = label;
+      $("speed").append(option);
+    };
+    addChoice("default", "default, " + grouped(defaultSpeed) + " cps");
+    $("speed").title = "The default is how fast a 386SX-class PC's console driver draws";
+    for (const baud of bauds) addChoice("baud=" + baud, "--baud " + baud);
+    addChoice("cps", "--cps");
   }
-  const exeName = textAt(M._page_exe_name());
-  $("name").textContent = exeName;
-  document.title = exeName + (M._page_credit_count() ? " · " + textAt(M._page_credit(0, 0)) : "");
-  $("save").textContent = "save " + exeName;
-  $("save").download = exeName;
-  // The link's file is made once the first picture is up: it is not needed before.
-  const exe = new Promise((resolve) => setTimeout(() => {
-    const blob = new Blob([M.HEAPU8.slice(M._page_exe(), M._page_exe() + M._page_exe_size())],
-                          { type: "application/octet-stream" });
-    $("save").href = URL.createObjectURL(blob);
-    resolve(blob);
-  }, 0));
+
+  // The pictures' credits, and the program (or the art file) the page carries.
+  function showCredits() {
+    const kinds = isArt ? ["art"] : ["logo", "board"];
+    for (let i = 0; i < M._page_credit_count(); i++) {
+      const dt = document.createElement("dt");
+      const dd = document.createElement("dd");
+      dt.textContent = (kinds[i] || "picture") + ": " + (textAt(M._page_credit(i, 0)) || "untitled");
+      const by = [1, 2].map((f) => textAt(M._page_credit(i, f))).filter((s) => s !== "");
+      dd.textContent = by.length ? "by " + by.join(" / ") : "";
+      $("credits").append(dt, dd);
+    }
+    const name = textAt(M._page_exe_name());
+    $("name").textContent = name;
+    document.title = name + (M._page_credit_count() && textAt(M._page_credit(0, 0)) ? " · " + textAt(M._page_credit(0, 0)) : "");
+    $("save").textContent = "save " + name;
+    $("save").download = name;
+    $("saveNote").textContent = isArt ? ": the art file itself, for any ANSI viewer." : ": watch it here, run it in DOS.";
+  }
+
+  // The save link's file, made once the first picture is up: it is not needed before.
+  function prepareSaveLink() {
+    return new Promise((resolve) => setTimeout(() => {
+      const blob = new Blob([M.HEAPU8.slice(M._page_exe(), M._page_exe() + M._page_exe_size())],
+                            { type: "application/octet-stream" });
+      $("save").href = URL.createObjectURL(blob);
+      resolve(blob);
+    }, 0));
+  }
 
   const canvas = $("screen");
   const context = canvas.getContext("2d");
-  const aspectStretch = M._page_aspect_stretch();
-  const view = { t: 0, playing: false, wall: 0, nine: false, aspect: false, speed: "default" };
 
-  const duration = () => M._page_duration();
-  const speedOf = (choice) =>
-    choice === "default" ? defaultSpeed :
-    choice.startsWith("baud=") ? Number(choice.slice(5)) / bitsPerByte : Number($("cps").value);
-
-  // Crisp integer scaling in device pixels; CSS does the 4:3 stretch.
-  const fit = () => {
-    const stage = $("stage");
+  // The screen as large as the window allows below the controls: a whole number of device
+  // pixels for each canvas pixel where that loses little, else exactly the room there is.
+  function fit() {
     const ratio = window.devicePixelRatio || 1;
     const width = canvas.width, height = canvas.height * (view.aspect ? aspectStretch : 1);
-    const room = Math.min(stage.clientWidth * ratio / width, Math.max(stage.clientHeight, 200) * ratio / height);
-    const scale = Math.max(1, Math.floor(room));
-    canvas.style.width = (scale * width / ratio) + "px";
-    canvas.style.height = (scale * height / ratio) + "px";
-  };
-
-  // While the page opens, settings are gathered and the picture drawn once at the end.
-  let opening = true;
-  const draw = () => {
-    if (opening) return;
-    if (M._page_draw(view.nine ? 1 : 0)) {
-      const width = M._page_width(), height = M._page_height();
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-        requestAnimationFrame(fit);  // the scale needs the layout: not in this step
-      }
-      const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, M._page_pixels(), width * height * 4);
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    const frame = canvas.offsetWidth - canvas.clientWidth;  // the border, both sides
+    let roomWidth, roomHeight;
+    if (document.fullscreenElement) {
+      roomWidth = $("stage").clientWidth;
+      roomHeight = $("stage").clientHeight;
+    } else {
+      const player = $("player");
+      roomWidth = player.clientWidth;
+      roomHeight = document.documentElement.clientHeight - (player.offsetHeight - $("stage").offsetHeight) -
+                   2 * player.offsetTop;
     }
-    $("clock").textContent = view.t.toFixed(2) + " s of " + duration().toFixed(2) + " s";
-    $("bytes").textContent = grouped(M._page_bytes_shown()) + " of " + grouped(M._page_bytes_total()) + " bytes";
+    const room = Math.max(0.1, Math.min((roomWidth - frame) * ratio / width, (roomHeight - frame) * ratio / height));
+    const whole = Math.floor(room);
+    const scale = whole >= 1 && whole / room >= 0.85 ? whole : room;
+    canvas.style.width = Math.floor(scale * width) / ratio + "px";
+    canvas.style.height = Math.floor(scale * height) / ratio + "px";
+  }
+
+  // "  9.50" in the width of the longest figure, so the seek bar stays put as the time grows.
+  const figure = (seconds, wide) => seconds.toFixed(2).padStart(wide, "\u2007");
+
+  function drawPixels() {
+    if (!M._page_draw(view.nine ? 1 : 0)) return;
+    const width = M._page_width(), height = M._page_height();
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      requestAnimationFrame(fit);  // the scale needs the layout: not in this step
+    }
+    const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, M._page_pixels(), width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  }
+
+  function drawControls() {
+    const wide = duration().toFixed(2).length;
+    $("clock").textContent = figure(view.t, wide) + " s of " + duration().toFixed(2) + " s";
+    const total = grouped(M._page_bytes_total());
+    $("bytes").textContent = grouped(M._page_bytes_shown()).padStart(total.length, "\u2007") + " of " + total + " bytes";
     $("seek").max = duration();
     $("seek").value = view.t;
     $("play").textContent = view.playing ? "pause" : "play";
-  };
+  }
 
-  // The address says what is shown: #t=12.5&baud=9600 (or cps=N), 9px, aspect.
-  const hashOf = () => {
+  function draw() {
+    if (opening) return;
+    drawPixels();
+    drawControls();
+  }
+
+  // The console's speed a menu choice stands for.
+  const speedOf = (choice) =>
+    choice === "default" ? defaultSpeed : choice.startsWith("baud=") ? Number(choice.slice(5)) / bitsPerByte : view.cps;
+
+  // The address says what is shown: #t=12.5&baud=9600 (or cps=N), 9px, aspect. The cps is
+  // written as it was given, so a link carries the speed exactly.
+  function hashOf() {
     const parts = [];
     if (!view.playing) parts.push("t=" + Number(view.t.toFixed(3)));
-    if (view.speed !== "default") parts.push(view.speed === "cps" ? "cps=" + speedOf("cps") : view.speed);
+    if (view.speed !== "default") parts.push(view.speed === "cps" ? "cps=" + String(view.cps) : view.speed);
     if (view.nine) parts.push("9px");
     if (view.aspect) parts.push("aspect");
     return parts.join("&");
-  };
-  const remember = () => {
+  }
+  function remember() {
     if (opening) return;  // the address already says it
     try { history.replaceState(null, "", "#" + hashOf()); } catch (e) { /* some file:// pages refuse */ }
-  };
+  }
 
-  const seek = (t) => {
+  // What an address asks for, each part checked: a moment and a speed only when they are
+  // numbers the page can show, a baud only from the menu.
+  function readAddress(hash) {
+    const asked = new URLSearchParams(hash.length <= kMaxAddress ? hash.replace(/^#/, "") : "");
+    const wanted = { any: [...asked.keys()].length > 0, nine: asked.has("9px"), aspect: asked.has("aspect") };
+    const t = Number(asked.get("t"));
+    if (asked.has("t") && Number.isFinite(t)) wanted.t = Math.max(0, t);
+    const baud = Number(asked.get("baud"));
+    const cps = Number(asked.get("cps"));
+    if (asked.has("baud") && bauds.includes(baud)) wanted.speed = "baud=" + baud;
+    else if (asked.has("cps") && cps > 0 && Number.isFinite(cps)) wanted.cps = cps;
+    return wanted;
+  }
+
+  function seek(t) {
     view.t = Math.min(Math.max(0, t), duration());
     view.wall = performance.now() - view.t * 1000;
     M._page_seek(view.t);
     draw();
-  };
-  const setPlaying = (playing) => {
+  }
+
+  function setPlaying(playing) {
     if (playing && view.t >= duration()) seek(0);
     view.playing = playing;
     view.wall = performance.now() - view.t * 1000;
     if (playing) requestAnimationFrame(tick);
     draw();
     remember();
-  };
-  const tick = (now) => {
+  }
+
+  function tick(now) {
     if (!view.playing) return;
     // A frame's time can be a little before the moment play was pressed: never step back.
     const t = Math.max(view.t, (now - view.wall) / 1000);
@@ -155,20 +213,34 @@
       return;
     }
     requestAnimationFrame(tick);
-  };
-  const setSpeed = (choice, cps) => {
-    if (choice === "cps" && cps !== undefined) $("cps").value = cps;
-    const speed = speedOf(choice);
-    if (!(speed > 0 && Number.isFinite(speed))) return;
+  }
+
+  // A new speed (a menu choice, with the number for "cps"); the console stays at the byte it
+  // has reached. A speed at which the run would last beyond counting is refused.
+  function setSpeed(choice, cps) {
+    const speed = choice === "cps" ? cps : speedOf(choice);
+    if (!(speed > 0 && Number.isFinite(speed))) return false;
+    const t = M._page_set_speed(speed);
+    if (t < 0) return false;
     view.speed = choice;
-    speedMenu.value = choice;
-    $("cps").value = Number(speed.toFixed(3));
-    const t = view.t;
-    M._page_set_speed(speed);
+    if (choice === "cps") view.cps = cps;
+    $("speed").value = choice;
+    $("cps").value = String(speed);
     seek(t);
     remember();
-  };
-  const setLook = (nine, aspect) => {
+    return true;
+  }
+
+  // The next speed up or down the baud menu, as + and - do in the player.
+  function stepSpeed(step) {
+    const bits = M._page_speed() * bitsPerByte;
+    const slack = bits * 1e-9;
+    const next = step > 0 ? bauds.find((b) => b > bits + slack) : [...bauds].reverse().find((b) => b < bits - slack);
+    if (next === undefined) status(step > 0 ? "Already the fastest speed on the menu" : "Already the slowest speed on the menu");
+    else if (setSpeed("baud=" + next)) status("");
+  }
+
+  function setLook(nine, aspect) {
     view.nine = nine;
     view.aspect = aspect;
     $("nine").checked = nine;
@@ -176,99 +248,124 @@
     draw();
     if (!opening) fit();
     remember();
-  };
-  const fullScreen = () => {
+  }
+
+  function fullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if ($("stage").requestFullscreen) $("stage").requestFullscreen();
-  };
+  }
 
   const restart = () => { seek(0); setPlaying(true); };
-  // A clicked button gives the focus back, so that space then plays or pauses, not clicks it again.
-  $("play").onclick = (e) => { e.currentTarget.blur(); setPlaying(!view.playing); };
-  $("restart").onclick = (e) => { e.currentTarget.blur(); restart(); };
-  $("seek").oninput = () => seek(Number($("seek").value));
-  $("seek").onchange = remember;
-  speedMenu.onchange = () => setSpeed(speedMenu.value);
-  $("cps").onchange = () => setSpeed("cps", $("cps").value);
-  $("nine").onchange = () => setLook($("nine").checked, view.aspect);
-  $("aspect").onchange = () => setLook(view.nine, $("aspect").checked);
-  $("full").onclick = (e) => { e.currentTarget.blur(); fullScreen(); };
-  window.onresize = fit;
-  document.onfullscreenchange = fit;
+  const step = (seconds) => { seek(view.t + seconds); remember(); };
+  const toEnd = () => { seek(duration()); setPlaying(false); };
+  const toggleKeys = () => { $("keys").hidden = !$("keys").hidden; };
+
+  // The keys of the terminal player, and f for full screen.
   const keys = new Map([
     [" ", () => setPlaying(!view.playing)],
     ["Home", restart],
     ["r", restart],
+    ["End", toEnd],
+    ["Enter", toEnd],
+    ["ArrowLeft", () => step(-skipSeconds)],
+    ["ArrowRight", () => step(skipSeconds)],
+    ["+", () => stepSpeed(1)],
+    ["=", () => stepSpeed(1)],  // + without shift on most keyboards
+    ["-", () => stepSpeed(-1)],
+    ["?", toggleKeys],
     ["f", fullScreen],
-    ["ArrowLeft", () => { seek(view.t - 1); remember(); }],
-    ["ArrowRight", () => { seek(view.t + 1); remember(); }],
   ]);
-  document.onkeydown = (e) => {
-    if (e.target.tagName === "INPUT" || e.target.tagName === "SELECT" || e.ctrlKey || e.altKey || e.metaKey) return;
-    if (keys.has(e.key)) {
-      keys.get(e.key)();
-      e.preventDefault();
+  function onKey(e) {
+    const tag = e.target.tagName;
+    if (tag === "INPUT" || tag === "SELECT" || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (tag === "BUTTON" && (e.key === " " || e.key === "Enter")) return;  // the button's own
+    if (!keys.has(e.key)) return;
+    keys.get(e.key)();
+    e.preventDefault();
+  }
+
+  // On a touch screen: a tap on the screen plays or pauses, a swipe steps back or on.
+  function listenToTouch() {
+    let start = null;
+    canvas.addEventListener("pointerdown", (e) => { start = { x: e.clientX, y: e.clientY }; });
+    canvas.addEventListener("pointercancel", () => { start = null; });
+    canvas.addEventListener("pointerup", (e) => {
+      if (!start) return;
+      const dx = e.clientX - start.x, dy = e.clientY - start.y;
+      start = null;
+      if (Math.abs(dx) >= kSwipePixels && Math.abs(dx) > Math.abs(dy)) step(dx > 0 ? skipSeconds : -skipSeconds);
+      else if (Math.hypot(dx, dy) < kSwipePixels) setPlaying(!view.playing);
+    });
+  }
+
+  // A clicked button gives the focus back, so that space then plays or pauses, not clicks it again.
+  const button = (id, action) => { $(id).onclick = (e) => { e.currentTarget.blur(); action(); }; };
+
+  function listen() {
+    button("play", () => setPlaying(!view.playing));
+    button("restart", restart);
+    button("full", fullScreen);
+    button("help", toggleKeys);
+    $("seek").oninput = () => seek(Number($("seek").value));
+    $("seek").onchange = remember;
+    $("speed").onchange = () => { if (!setSpeed($("speed").value, view.cps)) $("speed").value = view.speed; };
+    $("cps").onchange = () => { if (!setSpeed("cps", Number($("cps").value))) $("cps").value = String(M._page_speed()); };
+    $("nine").onchange = () => setLook($("nine").checked, view.aspect);
+    $("aspect").onchange = () => setLook(view.nine, $("aspect").checked);
+    window.addEventListener("resize", fit);
+    document.addEventListener("fullscreenchange", fit);
+    document.addEventListener("keydown", onKey);
+    window.addEventListener("hashchange", () => followAddress(readAddress(location.hash)));
+    listenToTouch();
+  }
+
+  // The speed the page was written at, as its menu choice.
+  function recordedSpeed() {
+    const recorded = M._page_speed();
+    const baud = bauds.find((b) => b / bitsPerByte === recorded);
+    return recorded === defaultSpeed ? ["default"] : baud !== undefined ? ["baud=" + baud] : ["cps", recorded];
+  }
+
+  // Shows what an address asks for: a moment opens paused there.
+  function followAddress(wanted) {
+    if (wanted.speed) setSpeed(wanted.speed);
+    else if (wanted.cps !== undefined) setSpeed("cps", wanted.cps);
+    if (wanted.any) setLook(wanted.nine, wanted.aspect);
+    if (wanted.t !== undefined) {
+      if (view.playing) setPlaying(false);
+      seek(wanted.t);
+      remember();
     }
+  }
+
+  // Open as the address says; with no moment in it the run plays from the start.
+  function open() {
+    buildSpeedMenu();
+    showCredits();
+    const exe = prepareSaveLink();
+    const wanted = readAddress(location.hash);
+    setSpeed(...recordedSpeed());
+    if (!wanted.any) {
+      const look = M._page_opening_look();
+      setLook((look & 1) !== 0, (look & 2) !== 0);
+    }
+    followAddress(wanted);
+    opening = false;
+    seek(view.t);
+    fit();
+    listen();
+    if (wanted.t === undefined) setPlaying(true);
+    return exe;
+  }
+
+  const exe = open();
+  for (const e of document.querySelectorAll("[data-skip]")) e.textContent = String(skipSeconds);
+  // What a page that embeds this script for its own checks may drive (nothing here listens).
+  const player = {
+    canvas, seek, exe, hashOf, press: (key) => onKey({ key, target: document.body, preventDefault() {} }),
+    state: () => ({ t: view.t, playing: view.playing, bytes: M._page_bytes_shown(), duration: duration() }),
+    pause: () => setPlaying(false), fit,
   };
-
-  // Open as the address says: a moment opens paused there; no moment plays from the start.
-  const asked = new URLSearchParams(location.hash.slice(1));
-  const recorded = M._page_speed();
-  const recordedBaud = bauds.find((b) => b / bitsPerByte === recorded);
-  if (asked.has("baud") && bauds.includes(Number(asked.get("baud")))) setSpeed("baud=" + Number(asked.get("baud")));
-  else if (asked.has("cps") && Number(asked.get("cps")) > 0) setSpeed("cps", Number(asked.get("cps")));
-  else if (recorded === defaultSpeed) setSpeed("default");
-  else if (recordedBaud !== undefined) setSpeed("baud=" + recordedBaud);
-  else setSpeed("cps", recorded);
-  const openingLook = M._page_opening_look();
-  if ([...asked.keys()].length) setLook(asked.has("9px"), asked.has("aspect"));
-  else setLook((openingLook & 1) !== 0, (openingLook & 2) !== 0);
-  const openAt = Number(asked.get("t"));
-  opening = false;
-  seek(asked.has("t") && Number.isFinite(openAt) ? openAt : 0);
-  requestAnimationFrame(fit);
-  // From the start of loading, and from the start of this script, to the first picture.
-  document.documentElement.dataset.readyMs = performance.now().toFixed(1);
-  document.documentElement.dataset.scriptMs = (performance.now() - scriptStart).toFixed(1);
-
-  // Test entries, read back with --dump-dom: ?keys=a,b presses those keys; ?seek=a,b,c moves
-  // through those moments; ?dump writes the canvas's pixels (after each of those moments, or
-  // once), the bytes the save link holds, what the policy refused and the player's state;
-  // ?bench=N times N frames through the run.
-  if (query.has("keys")) {
-    for (const key of query.get("keys").split(",")) document.dispatchEvent(new KeyboardEvent("keydown", { key }));
-  }
-  const dumpPicture = () => { $("dump").textContent += "png " + canvas.toDataURL("image/png") + "\n"; };
-  if (query.has("seek")) {
-    for (const t of query.get("seek").split(",")) {
-      seek(Number(t));
-      if (query.has("dump")) dumpPicture();
-    }
-  } else if (query.has("dump")) {
-    dumpPicture();
-  }
-  if (query.has("bench")) {
-    // Forward through the run as playing goes, each moment a new picture.
-    const frames = Math.max(1, Number(query.get("bench")) || 1);
-    let worst = 0;
-    const start = performance.now();
-    for (let i = 0; i < frames; i++) {
-      const before = performance.now();
-      seek(duration() * i / frames);
-      worst = Math.max(worst, performance.now() - before);
-    }
-    const mean = (performance.now() - start) / frames;
-    $("dump").textContent += "frame-ms " + mean.toFixed(3) + " worst-ms " + worst.toFixed(3) + "\n";
-  }
-  if (query.has("dump")) {
-    const bytes = new Uint8Array(await (await exe).arrayBuffer());
-    let binary = "";
-    for (const b of bytes) binary += String.fromCharCode(b);
-    $("dump").textContent += "exe " + $("save").download + " " +
-        btoa(binary) + "\nbytes " + M._page_bytes_shown() + "\nviolations " + violations.length + " " +
-        violations.join(" ") + "\nstate " + view.t.toFixed(2) + (view.playing ? " playing #" : " paused #") +
-        hashOf() + "\n";
-  }
-  if (!asked.has("t") && !query.has("dump") && !query.has("bench")) setPlaying(true);
   document.documentElement.dataset.ready = "1";
+  document.dispatchEvent(new CustomEvent("ansintro-ready", { detail: player }));
 })();

@@ -9,7 +9,7 @@ namespace web {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'N', 'S', 'I', 'P', 'A', 'G', 'E'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 
 // The DAC entries a text screen can show: those the default attribute palette names for the
 // sixteen text colours, three components each. The others never reach the screen.
@@ -123,6 +123,7 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   w.bytes(r.output);
   w.f64(r.bytes_per_second);
   w.u32(static_cast<std::uint32_t>(r.exit_code));
+  w.u8(r.profile == console::Profile::art ? 1 : 0);
 
   for (const render::Glyph& glyph : data.glyphs) out.insert(out.end(), glyph.begin(), glyph.end());
   w.u8(data.opens_with.nine_pixel_columns ? 1 : 0);
@@ -131,6 +132,7 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   for (int baud : data.baud_rates) w.u32(static_cast<std::uint32_t>(baud));
   w.f64(data.bits_per_byte);
   w.f64(data.default_bytes_per_second);
+  w.f64(data.skip_seconds);
   w.u32(static_cast<std::uint32_t>(data.credits.size()));
   for (const Credit& credit : data.credits) {
     w.text(credit.title);
@@ -172,6 +174,8 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   r.output.assign(output.begin(), output.end());
   const double bytes_per_second = in.f64();
   r.exit_code = static_cast<int>(in.u32());
+  const std::uint8_t profile = in.u8();
+  r.profile = profile == 1 ? console::Profile::art : console::Profile::lenient;
 
   for (render::Glyph& glyph : data.glyphs)
     for (std::uint8_t& line : glyph) line = in.u8();
@@ -181,6 +185,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   for (int& baud : data.baud_rates) baud = static_cast<int>(in.u32());
   data.bits_per_byte = in.f64();
   data.default_bytes_per_second = in.f64();
+  data.skip_seconds = in.f64();
   data.credits.resize(in.count(3 * 4));
   for (Credit& credit : data.credits) {
     credit.title = in.text();
@@ -192,7 +197,7 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   data.exe.assign(exe.begin(), exe.end());
   if (!in.ok || in.at != bytes.size()) return std::nullopt;
   // A speed must be finite and above 0; playback counts on a palette at time 0.
-  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second) || r.palette.empty()) return std::nullopt;
+  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second) || r.palette.empty() || profile > 1) return std::nullopt;
   r.bytes_per_second = bytes_per_second;
   return data;
 }

@@ -3,7 +3,7 @@
 // (natively) and the page's WebAssembly reads it back, so both sides share this one layout.
 //
 // Layout, all numbers little-endian: the magic "ANSIPAGE", a u32 version, then the fields in the
-// order PageData lists them. A byte string is a u32 length and its bytes; a double is its IEEE
+// order PageData lists them (the recording's console profile, one byte, after its exit code). A byte string is a u32 length and its bytes; a double is its IEEE
 // bits as a u64. A DAC snapshot keeps only the sixteen entries that text colours show through
 // the default attribute palette (pc/vga_palette.h); the rest read back as 0. Each after
 // the first is stored as its difference from the one before (byte by byte, modulo 256): a fade
@@ -36,6 +36,7 @@ struct PageData {
   std::vector<int> baud_rates;               // the --baud menu, bits a second
   double bits_per_byte = 10;                 // what --baud divides by
   double default_bytes_per_second = 0;       // the speed with no flag
+  double skip_seconds = 5;                   // how far the arrow keys step, as in `play`
   std::vector<Credit> credits;               // the logo's, then the board's
   std::string exe_name;                      // "INTRO.EXE"
   std::vector<std::uint8_t> exe;             // the program the run was recorded from

@@ -16,7 +16,6 @@
 #include "timeline/recording.h"
 #include "pc/vga_palette.h"
 #include "render/raster.h"
-#include "web/base64.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
 
@@ -37,7 +36,7 @@ struct Page {
 // The packed block can unpack to at most this much: far more than any run holds.
 constexpr std::size_t kMaxUnpacked = 256u << 20;
 
-std::vector<std::uint8_t> input;  // the block, packed and in base64, written by the script
+std::vector<std::uint8_t> input;  // the block, packed, written by the script
 std::unique_ptr<Page> page;       // the Playback points into its data: never moved
 
 void restart() {
@@ -49,8 +48,8 @@ void restart() {
 
 extern "C" {
 
-// Room for the block as the page carries it (base64 of zlib's format); the script copies the
-// text there, then calls page_open.
+// Room for the block in zlib's format; the script decodes the page's base64 into it, then calls
+// page_open.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* page_input(std::size_t size) {
   input.assign(size, 0);
   return input.data();
@@ -58,11 +57,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* page_input(std::size_t size) {
 
 // 1 when the block unpacks whole and the page is ready to play from 0 s.
 EMSCRIPTEN_KEEPALIVE int page_open() {
-  const std::optional<std::vector<std::uint8_t>> packed =
-      web::from_base64({reinterpret_cast<const char*>(input.data()), input.size()});
+  const std::optional<std::vector<std::uint8_t>> unpacked = web::inflate_zlib(input, kMaxUnpacked);
   std::vector<std::uint8_t>().swap(input);
-  if (!packed) return 0;
-  const std::optional<std::vector<std::uint8_t>> unpacked = web::inflate_zlib(*packed, kMaxUnpacked);
   if (!unpacked) return 0;
   std::optional<web::PageData> data = web::decode_page_data(*unpacked);
   if (!data) return 0;
@@ -72,11 +68,19 @@ EMSCRIPTEN_KEEPALIVE int page_open() {
   return 1;
 }
 
-// The console's speed; the start screen and the fade keep their times, as with --cps.
-EMSCRIPTEN_KEEPALIVE void page_set_speed(double bytes_per_second) {
-  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second)) return;  // would throw: checked first
-  page->data.recording.bytes_per_second = bytes_per_second;
+// The console's speed; the start screen and the fade keep their times, as with --cps. The
+// console stays at the byte it had reached: returns the moment that shows it at the new speed,
+// or -1 (nothing changed) for a speed at which the run would last beyond counting.
+EMSCRIPTEN_KEEPALIVE double page_set_speed(double bytes_per_second) {
+  timeline::Recording& recording = page->data.recording;
+  if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second) ||
+      !std::isfinite(recording.stream_start + static_cast<double>(recording.output.size()) / bytes_per_second))
+    return -1;  // would throw, or never end: checked first
+  const double at = page->playback.time;
+  const std::size_t bytes_fed = page->playback.bytes_fed;
+  recording.bytes_per_second = bytes_per_second;
   restart();
+  return timeline::moment_keeping_place(recording, at, bytes_fed);
 }
 
 EMSCRIPTEN_KEEPALIVE double page_speed() { return page->data.recording.bytes_per_second; }
@@ -137,6 +141,10 @@ EMSCRIPTEN_KEEPALIVE int page_baud_count() { return static_cast<int>(page->data.
 EMSCRIPTEN_KEEPALIVE int page_baud(int i) { return page->data.baud_rates.at(static_cast<std::size_t>(i)); }
 EMSCRIPTEN_KEEPALIVE double page_bits_per_byte() { return page->data.bits_per_byte; }
 EMSCRIPTEN_KEEPALIVE double page_default_speed() { return page->data.default_bytes_per_second; }
+EMSCRIPTEN_KEEPALIVE double page_skip_seconds() { return page->data.skip_seconds; }
+
+// 1 for an art file's page (the art console, one credit, the file itself to save).
+EMSCRIPTEN_KEEPALIVE int page_is_art() { return page->data.recording.profile == console::Profile::art ? 1 : 0; }
 
 // Credits: picture i's title (field 0), author (1) or group (2), UTF-8 ending in a zero byte.
 EMSCRIPTEN_KEEPALIVE int page_credit_count() { return static_cast<int>(page->data.credits.size()); }

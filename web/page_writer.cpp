@@ -1,14 +1,15 @@
 #include "web/page_writer.h"
 
+#include <nettle/base64.h>
+#include <nettle/sha2.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "io/error.h"
 #include "pc/cp437.h"
-#include "web/base64.h"
-#include "web/sha256.h"
 
 namespace web {
 namespace {
@@ -39,9 +40,10 @@ std::string replace_mark(std::string_view text, std::string_view mark, std::stri
   return out;
 }
 
-std::string csp_hash(std::string_view text) {
-  const auto digest = sha256(text);
-  return "'sha256-" + to_base64(digest) + "'";
+std::string base64_of(std::span<const std::uint8_t> bytes) {
+  std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+  nettle_base64_encode_raw(text.data(), bytes.size(), bytes.data());
+  return text;
 }
 
 // A script element's text ends at the first "</script" whatever the script means; "<!--" can
@@ -61,6 +63,15 @@ std::string utf8_of_cp437(const std::string& text) {
 
 }  // namespace
 
+std::string csp_hash(std::string_view text) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+  sha256_digest(&context, digest.size(), digest.data());
+  return "'sha256-" + base64_of(digest) + "'";
+}
+
 Credit credit_of(const std::optional<art::Sauce>& sauce) {
   if (!sauce) return {};
   return {utf8_of_cp437(sauce->title), utf8_of_cp437(sauce->author), utf8_of_cp437(sauce->group)};
@@ -70,7 +81,7 @@ std::string write_page(const PageData& data) {
   if (page_module().empty())
     throw io::Error(io::kExitCannotRun, {}, "this ansintro was built without emscripten, so it cannot write web pages "
                     "(scripts/install-deps.sh installs it; then build again)");
-  const std::string run = to_base64(compress(encode_page_data(data)));
+  const std::string run = base64_of(compress(encode_page_data(data)));
   std::string script(page_module());
   script += '\n';
   script += replace_mark(page_script(), kRunMark, run);

@@ -17,6 +17,10 @@ std::string_view page_template();
 std::string_view page_script();
 std::string_view page_module();
 
+// How a Content-Security-Policy names an inline script or style: 'sha256-' and the base64 of
+// the SHA-256 of its text (nettle's).
+std::string csp_hash(std::string_view text);
+
 // A picture's SAUCE credit, CP437 turned into UTF-8; all empty without a record.
 Credit credit_of(const std::optional<art::Sauce>& sauce);
 

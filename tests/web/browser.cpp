@@ -1,20 +1,62 @@
 #include "tests/web/browser.h"
 
+#include <nettle/base64.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
+#include <stdexcept>
 
 #include "tests/support/shell.h"
-#include "web/base64.h"
+#include "web/page_writer.h"
 
 namespace web_test {
 
-PageRun open_page(const std::string& url, bool with_net_log, Clock clock) {
+namespace {
+
+std::vector<std::string> chromium(const test_shell::TempFolder& profile, Window window) {
+  return {"timeout", "120", ANSINTRO_CHROMIUM, "--headless", "--disable-gpu", "--no-first-run",
+          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+          "--hide-scrollbars", "--force-device-scale-factor=1",
+          "--window-size=" + std::to_string(window.width) + "," + std::to_string(window.height),
+          "--user-data-dir=" + profile.path()};
+}
+
+// `text` with its one `from` replaced by `to`; a page without it is not one `render` wrote.
+void replace_once(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("the page has no " + from);
+  text.replace(at, from.size(), to);
+}
+
+// The page that frames `url` at that size and shows what the frame posts as its own dump.
+std::string framing_page(const test_shell::TempFolder& folder, const std::string& url, Window frame) {
+  const std::string path = folder / "frame.html";
+  test_shell::write_file(path, "<!doctype html><style>body{margin:0;background:#333}iframe{border:0;display:block}</style>"
+                               "<iframe width=\"" + std::to_string(frame.width) + "\" height=\"" +
+                               std::to_string(frame.height) + "\" src=\"" + url + "\"></iframe><pre id=\"dump\"></pre>"
+                               "<script>addEventListener('message', (e) => { document.getElementById('dump').textContent = "
+                               "String(e.data); document.documentElement.dataset.tested = '1'; });</script>");
+  return file_url(path, "");
+}
+
+Window around(Window frame) { return {std::max(frame.width, 800), std::max(frame.height, 600)}; }
+
+}  // namespace
+
+PageRun open_in_frame(const std::string& url, Window frame) {
+  test_shell::TempFolder folder;
+  return open_page(framing_page(folder, url, frame), false, Clock::virtual_time, around(frame));
+}
+
+bool screenshot_in_frame(const std::string& url, Window frame, const std::string& png) {
+  test_shell::TempFolder folder;
+  return screenshot(framing_page(folder, url, frame), around(frame), png);
+}
+
+PageRun open_page(const std::string& url, bool with_net_log, Clock clock, Window window) {
   test_shell::TempFolder profile;
-  std::vector<std::string> argv = {"timeout", "120", ANSINTRO_CHROMIUM, "--headless", "--disable-gpu",
-                                   "--no-first-run", "--disable-background-networking",
-                                   "--disable-component-update", "--disable-sync",
-                                   "--user-data-dir=" + profile.path()};
+  std::vector<std::string> argv = chromium(profile, window);
   if (clock == Clock::virtual_time) argv.push_back("--virtual-time-budget=30000");
   if (geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium refuses to run as root otherwise
   const std::string net_log = profile / "net.json";
@@ -25,6 +67,30 @@ PageRun open_page(const std::string& url, bool with_net_log, Clock clock) {
   PageRun run{outcome.exit_code, outcome.out, {}};
   if (with_net_log) run.net_log = test_shell::read_file(net_log);
   return run;
+}
+
+bool screenshot(const std::string& url, Window window, const std::string& png) {
+  test_shell::TempFolder profile;
+  std::vector<std::string> argv = chromium(profile, window);
+  if (geteuid() == 0) argv.push_back("--no-sandbox");
+  argv.push_back("--virtual-time-budget=2000");
+  argv.push_back("--screenshot=" + png);
+  argv.push_back(url);
+  std::filesystem::remove(png);
+  return test_shell::run(argv).exit_code == 0 && std::filesystem::exists(png);
+}
+
+std::string test_page(const std::string& page) {
+  std::string html = test_shell::read_file(page);
+  const std::string entries = test_shell::read_file(ANSINTRO_PAGE_TEST_ENTRIES);
+  const std::size_t open = html.find("<script>") + 8, close = html.find("</script>");
+  if (open < 8 || close == std::string::npos) throw std::runtime_error(page + " has no script element");
+  const std::string script = html.substr(open, close - open);
+  html.replace(open, close - open, entries + "\n" + script);
+  replace_once(html, "script-src " + web::csp_hash(script), "script-src " + web::csp_hash(entries + "\n" + script));
+  const std::string path = std::filesystem::path(page).replace_extension(".test.html").string();
+  test_shell::write_file(path, html);
+  return path;
 }
 
 std::string file_url(const std::string& path, const std::string& suffix) {
@@ -52,7 +118,14 @@ std::vector<std::string> dumped(const std::string& dom, const std::string& key) 
 }
 
 std::vector<std::uint8_t> from_base64(const std::string& text) {
-  return web::from_base64(text).value_or(std::vector<std::uint8_t>{});
+  std::vector<std::uint8_t> bytes(BASE64_DECODE_LENGTH(text.size()));
+  base64_decode_ctx context;
+  base64_decode_init(&context);
+  std::size_t size = bytes.size();
+  if (!base64_decode_update(&context, &size, bytes.data(), text.size(), text.data()) || !base64_decode_final(&context))
+    return {};
+  bytes.resize(size);
+  return bytes;
 }
 
 std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom) {
@@ -66,6 +139,26 @@ std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom) {
     std::filesystem::remove(path);
   }
   return pictures;
+}
+
+Layout layout_of(const std::string& line) {
+  Layout layout;
+  const auto number = [&line](const std::string& key) {
+    std::smatch m;
+    return std::regex_search(line, m, std::regex("\"" + key + "\":(-?[0-9.e+-]+)")) ? std::stod(m[1]) : -1.0;
+  };
+  layout.width = number("width");
+  layout.height = number("height");
+  layout.scroll_width = number("scrollWidth");
+  const std::regex box(
+      "\\{\"id\":\"([^\"]*)\",\"left\":([-0-9.e+]+),\"top\":([-0-9.e+]+),\"right\":([-0-9.e+]+),\"bottom\":([-0-9.e+]+)\\}");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), box); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    Box b{m[1], std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
+    if (b.id == "screen" && layout.screen.id.empty()) layout.screen = b;
+    else layout.controls.push_back(b);
+  }
+  return layout;
 }
 
 std::vector<std::string> request_initiators(const std::string& net_log) {

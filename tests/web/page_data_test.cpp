@@ -1,6 +1,6 @@
 // The page's data block reads back as it was written, and a damaged block is refused rather
-// than read past its end; the page's inflater unpacks what zlib packs; the SHA-256 behind the
-// page's Content-Security-Policy hashes.
+// than read past its end; the page's inflater unpacks what zlib packs; the policy names text by
+// its hash.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -10,10 +10,9 @@
 #include "stream/executable.h"
 #include "timeline/record.h"
 #include "pc/vga_palette.h"
-#include "web/base64.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
-#include "web/sha256.h"
+#include "web/page_writer.h"
 
 namespace {
 
@@ -30,6 +29,8 @@ web::PageData sample() {
   data.opens_with = {.nine_pixel_columns = true, .aspect = false};
   data.baud_rates = {300, 9600};
   data.default_bytes_per_second = 2950;
+  data.skip_seconds = 7;
+  data.recording.profile = console::Profile::art;
   data.credits = {{"Logo \xE2\x96\x88", "Someone", "A Group"}, {}};
   data.exe_name = "HELLO.EXE";
   data.exe = exe;
@@ -57,6 +58,8 @@ TEST(PageData, ReadsBackAsWritten) {
   EXPECT_EQ(b.output, a.output);
   EXPECT_EQ(b.bytes_per_second, 1234.5);
   EXPECT_EQ(b.exit_code, a.exit_code);
+  EXPECT_EQ(b.profile, console::Profile::art);
+  EXPECT_EQ(back->skip_seconds, 7);
   EXPECT_EQ(back->glyphs, data.glyphs);
   EXPECT_TRUE(back->opens_with.nine_pixel_columns);
   EXPECT_FALSE(back->opens_with.aspect);
@@ -86,7 +89,7 @@ TEST(PageData, RefusesADamagedBlock) {
   const std::size_t palette_count = 8 + 4 + 2 * 2000 + 2;  // after magic, version, start screen, cursor
   const Damage damages[] = {
       {0, 'X', "magic"},
-      {8, 2, "version"},
+      {8, 1, "version"},  // an older layout
       {palette_count + 3, 0x7F, "a snapshot count far beyond the block"},
   };
   for (const Damage& d : damages) {
@@ -183,38 +186,10 @@ TEST(Inflate, RefusesDamageAndBombs) {
   }
 }
 
-TEST(Base64, RoundTripsAndRefusesWhatIsNotBase64) {
-  const std::string text = "\x00\xFF\x10 any bytes</script>";
-  for (std::size_t size = 0; size <= text.size(); ++size) {  // every padding
-    const std::vector<std::uint8_t> bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
-    EXPECT_EQ(web::from_base64(web::to_base64(bytes)), bytes) << size;
-  }
-  EXPECT_EQ(web::to_base64(std::vector<std::uint8_t>{'M', 'a'}), "TWE=");
-  for (const char* bad : {"TWE", "TW=E", "T*E=", "TWE=TWE=", "===="})
-    EXPECT_FALSE(web::from_base64(bad)) << bad;
-}
-
-std::string hex(const std::array<std::uint8_t, 32>& digest) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (std::uint8_t b : digest) text += {kDigits[b >> 4], kDigits[b & 15]};
-  return text;
-}
-
-TEST(Sha256, GivesTheStandardDigests) {
-  struct Case {
-    std::string message;
-    const char* digest;
-  };
-  const Case cases[] = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      // 56 bytes: the length no longer fits the first block.
-      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(hex(web::sha256(c.message)), c.digest) << c.message.size() << " bytes";
+// The policy's form of a hash: the standard digest of the text, in base64 with its padding.
+TEST(CspHash, NamesTextByItsSha256) {
+  EXPECT_EQ(web::csp_hash(""), "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
+  EXPECT_EQ(web::csp_hash("abc"), "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,9 @@ test_shell::Outcome ansintro(std::vector<std::string> args) {
 // "at" is 1e9 for the end: both the page and render show the end for any later moment.
 RgbPicture rendered(const test_shell::TempFolder& folder, const std::string& exe, double at,
                     const std::vector<std::string>& flags) {
-  std::vector<std::string> args = {"render", exe, "-o", folder / "moment.png", "--at", std::to_string(at)};
+  std::ostringstream moment;
+  moment << std::setprecision(17) << at;
+  std::vector<std::string> args = {"render", exe, "-o", folder / "moment.png", "--at", moment.str()};
   args.insert(args.end(), flags.begin(), flags.end());
   const test_shell::Outcome run = ansintro(args);
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -51,11 +55,15 @@ testing::AssertionResult same_pixels(const RgbPicture& page, const RgbPicture& p
   return testing::AssertionFailure() << differing << " pixels differ, the first at " << first_x << "," << first_y;
 }
 
-std::string joined(const std::vector<double>& moments) {
-  std::string text;
-  for (double t : moments) text += (text.empty() ? "" : ",") + std::to_string(t);
-  return text;
+// "seek:13.5,png,seek:0.2,png": each moment shown, then its pixels.
+std::string pictures_at(const std::vector<double>& moments) {
+  std::string steps;
+  for (double t : moments) steps += (steps.empty() ? "seek:" : ",seek:") + std::to_string(t) + ",png";
+  return steps;
 }
+
+// The number before the first space of a state line ("10.00 paused #t=10").
+double time_of(const std::string& state) { return std::stod(state.substr(0, state.find(' '))); }
 
 class WebPage : public testing::Test {
  protected:
@@ -63,12 +71,39 @@ class WebPage : public testing::Test {
     folder_ = new test_shell::TempFolder;
     const test_shell::Outcome run = ansintro({"render", kExe, "-o", *folder_ / "intro.html"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    test_page_ = new std::string(web_test::test_page(*folder_ / "intro.html"));
   }
-  static void TearDownTestSuite() { delete folder_; }
+  static void TearDownTestSuite() {
+    delete test_page_;
+    delete folder_;
+  }
   static std::string page() { return *folder_ / "intro.html"; }
+  // The page opened with these steps and this address, checked to have run them all.
+  static web_test::PageRun open(const std::string& steps, const std::string& hash, bool in_frame = false,
+                                web_test::Window window = {}) {
+    const std::string url = web_test::file_url(*test_page_, "?do=" + steps + "#" + hash);
+    const web_test::PageRun run = in_frame ? web_test::open_in_frame(url, window) : web_test::open_page(url);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.dom.find("data-tested=\"1\""), std::string::npos) << run.dom.substr(0, 2000);
+    EXPECT_EQ(web_test::dumped(run.dom, "violations"), std::vector<std::string>{"0 "});
+    EXPECT_TRUE(web_test::dumped(run.dom, "error").empty());
+    return run;
+  }
   static test_shell::TempFolder* folder_;
+  static std::string* test_page_;
 };
 test_shell::TempFolder* WebPage::folder_ = nullptr;
+std::string* WebPage::test_page_ = nullptr;
+
+// A page as `render` writes it holds nothing for tests: no entry reads the query, nothing dumps.
+TEST_F(WebPage, AWrittenPageHasNoTestEntries) {
+  const std::string html = test_shell::read_file(page());
+  for (const char* entry : {"location.search", "dump", "bench", "securitypolicyviolation", "data-tested"})
+    EXPECT_EQ(html.find(entry), std::string::npos) << entry;
+  const web_test::PageRun run = web_test::open_page(web_test::file_url(page(), "?do=png,exe#t=3"));
+  EXPECT_NE(run.dom.find("data-ready=\"1\""), std::string::npos);
+  EXPECT_EQ(run.dom.find("id=\"dump\""), std::string::npos);
+}
 
 // One page, built at the default speed, set by its address to each speed and look; moments
 // visited forwards and backwards: with the built-in pictures, mid-fade, the logo half drawn,
@@ -86,10 +121,7 @@ TEST_F(WebPage, ShowsWhatRenderShowsAtEveryMomentAndSpeed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("#" + c.hash);
-    const web_test::PageRun run =
-        web_test::open_page(web_test::file_url(page(), "?dump&seek=" + joined(c.moments) + "#" + c.hash));
-    ASSERT_EQ(run.exit_code, 0);
-    ASSERT_NE(run.dom.find("data-ready=\"1\""), std::string::npos) << run.dom.substr(0, 2000);
+    const web_test::PageRun run = open(pictures_at(c.moments), c.hash);
     const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
     ASSERT_EQ(pictures.size(), c.moments.size());
     for (std::size_t i = 0; i < c.moments.size(); ++i)
@@ -100,47 +132,142 @@ TEST_F(WebPage, ShowsWhatRenderShowsAtEveryMomentAndSpeed) {
 
 // A link with a moment opens paused there, on the pixels a seek to it shows.
 TEST_F(WebPage, OpeningAtAMomentEqualsSeekingThere) {
-  const web_test::PageRun opened = web_test::open_page(web_test::file_url(page(), "?dump#t=1.5&cps=1200"));
-  const web_test::PageRun sought =
-      web_test::open_page(web_test::file_url(page(), "?dump&seek=18,0.1,1.5#cps=1200"));
+  const web_test::PageRun opened = open("png,bytes", "t=1.5&cps=1200");
+  const web_test::PageRun sought = open(pictures_at({18, 0.1, 1.5}) + ",bytes", "cps=1200");
   const std::vector<RgbPicture> at_open = web_test::dumped_pictures(opened.dom);
   const std::vector<RgbPicture> after_seeks = web_test::dumped_pictures(sought.dom);
   ASSERT_EQ(at_open.size(), 1u);
   ASSERT_EQ(after_seeks.size(), 3u);
   EXPECT_TRUE(same_pixels(at_open[0], after_seeks[2]));
   EXPECT_FALSE(same_pixels(at_open[0], after_seeks[0]));  // the moments do differ
-  EXPECT_NE(opened.dom.find(">play</button>"), std::string::npos) << "a link opens paused";
+  EXPECT_EQ(web_test::dumped(opened.dom, "opened"), std::vector<std::string>{"1.50 paused #t=1.5&cps=1200"})
+      << opened.dom.substr(opened.dom.find("<pre id=\"dump\">"), 300);
   EXPECT_EQ(web_test::dumped(opened.dom, "bytes"), web_test::dumped(sought.dom, "bytes"));
 }
 
-// The keys shown on the page do what they say; the address follows what is shown.
-TEST_F(WebPage, KeysPlayPauseStepAndRestart) {
+// The keys of the terminal player, and a changed address, do what they do there; the address
+// follows what is shown. Each case ends on a moment whose pixels must equal render's.
+TEST_F(WebPage, KeysAndTheAddressMoveAsInThePlayer) {
   struct Case {
-    std::string keys, hash;
-    std::string state;  // paused: the time and the address that says it; playing: the address
+    std::string steps, hash;
+    std::vector<std::string> states;  // after each "state" step
     std::vector<std::string> render_flags;
-    double shows;       // paused: the moment the canvas shows
   };
   const Case cases[] = {
-      {"ArrowRight,ArrowRight,ArrowLeft", "t=5&baud=2400", "6.00 paused #t=6&baud=2400", {"--baud", "2400"}, 6},
-      {"%20,%20", "t=5&9px", "5.00 paused #t=5&9px", {"--9px"}, 5},
-      {"Home,%20", "t=9", "0.00 paused #t=0", {}, 0},
-      {"%20", "t=5", "playing #", {}, 0},
-      {"r", "t=9&cps=1000", "playing #cps=1000", {}, 0},
+      {"key:ArrowRight,key:ArrowRight,key:ArrowLeft,state", "t=5&baud=2400", {"10.00 paused #t=10&baud=2400"},
+       {"--baud", "2400"}},
+      {"key:%20,key:%20,state", "t=5&9px", {"5.00 paused #t=5&9px"}, {"--9px"}},
+      {"key:Home,key:%20,state", "t=9", {"0.00 paused #t=0"}, {}},
+      {"hash:t%3D10,state,key:ArrowRight,state,key:ArrowLeft,key:ArrowLeft,key:ArrowLeft,state", "t=2",
+       {"10.00 paused #t=10", "15.00 paused #t=15", "0.00 paused #t=0"}, {}},
+      {"key:ArrowRight,hash:t%3D40%26baud%3D9600,state", "t=2", {"40.00 paused #t=40&baud=9600"}, {"--baud", "9600"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys + " #" + c.hash);
-    const web_test::PageRun run = web_test::open_page(web_test::file_url(page(), "?keys=" + c.keys + "&dump#" + c.hash));
-    const std::vector<std::string> state = web_test::dumped(run.dom, "state");
-    ASSERT_EQ(state.size(), 1u);
-    if (c.state.rfind("playing", 0) == 0) {  // the clock runs on: only where it runs from is known
-      EXPECT_EQ(state[0].substr(state[0].find(' ') + 1), c.state) << state[0];
-      continue;
-    }
-    EXPECT_EQ(state[0], c.state);
+    SCOPED_TRACE(c.steps + " #" + c.hash);
+    const web_test::PageRun run = open(c.steps + ",png", c.hash);
+    EXPECT_EQ(web_test::dumped(run.dom, "state"), c.states);
     const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_TRUE(same_pixels(pictures[0], rendered(*folder_, kExe, c.shows, c.render_flags)));
+    ASSERT_FALSE(c.states.empty());
+    EXPECT_TRUE(same_pixels(pictures[0], rendered(*folder_, kExe, time_of(c.states.back()), c.render_flags)));
+  }
+}
+
+// End goes to the end and stays; space there plays from the start; r restarts.
+TEST_F(WebPage, EndAndRestart) {
+  const web_test::PageRun run = open("key:End,state,png,key:%20,state,key:End,key:r,state,seek:1e9,state", "t=3");
+  const std::vector<std::string> states = web_test::dumped(run.dom, "state");
+  ASSERT_EQ(states.size(), 4u);
+  EXPECT_NE(states[0].find(" paused #t="), std::string::npos) << states[0];
+  EXPECT_EQ(time_of(states[0]), time_of(states[3]));
+  EXPECT_GT(time_of(states[0]), 15);
+  EXPECT_EQ(states[1].substr(states[1].find(' ') + 1), "playing #");
+  EXPECT_EQ(states[2].substr(states[2].find(' ') + 1), "playing #");
+  EXPECT_LT(time_of(states[2]), 1);
+  const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_TRUE(same_pixels(pictures[0], rendered(*folder_, kExe, 1e9, {})));
+}
+
+// + and - move along the baud menu from the default (2,950 cps: 29,500 bits a second), and the
+// console stays at the byte it had reached.
+TEST_F(WebPage, PlusAndMinusKeepTheByteBeingWritten) {
+  struct Case {
+    std::string key, baud;
+  };
+  for (const Case& c : {Case{"%2B", "38400"}, Case{"-", "28800"}, Case{"-,key:-", "19200"}}) {
+    SCOPED_TRACE(c.key);
+    const web_test::PageRun run = open("bytes,key:" + c.key + ",bytes,state,time,png", "t=12");
+    const std::vector<std::string> bytes = web_test::dumped(run.dom, "bytes");
+    ASSERT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], bytes[1]);
+    EXPECT_GT(std::stoi(bytes[0]), 1000);
+    const std::vector<std::string> state = web_test::dumped(run.dom, "state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_NE(state[0].find("&baud=" + c.baud), std::string::npos) << state[0];
+    const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
+    ASSERT_EQ(pictures.size(), 1u);
+    const std::vector<std::string> time = web_test::dumped(run.dom, "time");
+    ASSERT_EQ(time.size(), 1u);
+    EXPECT_TRUE(same_pixels(pictures[0], rendered(*folder_, kExe, std::stod(time[0]), {"--baud", c.baud})));
+  }
+}
+
+// What the address says is read through bounds: a speed is written back exactly as given, and
+// what the page cannot show is read as saying nothing.
+TEST_F(WebPage, TheAddressIsReadThroughBounds) {
+  struct Case {
+    std::string hash, opened;
+  };
+  const Case cases[] = {
+      {"t=0&cps=0.0001", "0.00 paused #t=0&cps=0.0001"},
+      {"t=0.5&cps=123456.789", "0.50 paused #t=0.5&cps=123456.789"},
+      {"t=1e999&baud=4800", "0.00 playing #"},                  // no number, not on the menu
+      {"t=-3&cps=-5", "0.00 paused #t=0"},                      // a moment before 0 is the start
+      {"t=2&cps=1e-320", "2.00 paused #t=2"},                   // a run that would never end
+      {"t=2&baud=9600&" + std::string(300, 'x'), "0.00 playing #"},  // longer than any the page writes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hash.substr(0, 40));
+    const web_test::PageRun run = open("state", c.hash);
+    const std::vector<std::string> opened = web_test::dumped(run.dom, "opened");
+    ASSERT_EQ(opened.size(), 1u);
+    if (c.opened.find("playing") != std::string::npos)
+      EXPECT_EQ(opened[0].substr(opened[0].find(' ') + 1), c.opened.substr(c.opened.find(' ') + 1));
+    else
+      EXPECT_EQ(opened[0], c.opened);
+  }
+}
+
+// The page fits the screens people open links on: the screen large on a desktop, the whole
+// width of a phone with every control below it in view, the whole screen in view on a phone
+// held sideways; nowhere a sideways scroll. Screenshots are left in the build folder to look at.
+TEST_F(WebPage, FitsDesktopPhoneAndLandscape) {
+  struct Case {
+    const char* name;
+    web_test::Window window;
+    double min_width, min_height;  // the screen is at least this wide or at least this high
+  };
+  const Case cases[] = {
+      {"desktop", {1280, 900}, 1000, 600},
+      {"phone", {390, 844}, 350, 1e9},
+      {"landscape", {844, 390}, 400, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const web_test::PageRun run = open("layout", "t=60", true, c.window);
+    const std::vector<std::string> layout = web_test::dumped(run.dom, "layout");
+    ASSERT_EQ(layout.size(), 1u);
+    const web_test::Layout l = web_test::layout_of(layout[0]);
+    EXPECT_EQ(l.width, c.window.width);
+    EXPECT_LE(l.scroll_width, l.width) << "no sideways scroll";
+    EXPECT_TRUE(l.screen.width() >= c.min_width || l.screen.height() >= c.min_height)
+        << l.screen.width() << "x" << l.screen.height();
+    EXPECT_TRUE(l.screen.inside(l.width, l.height)) << "the whole screen in view";
+    for (const web_test::Box& control : l.controls)
+      EXPECT_TRUE(control.inside(l.width, l.height)) << control.id << " out of view";
+    EXPECT_TRUE(web_test::screenshot_in_frame(web_test::file_url(page(), "#t=60"), c.window,
+                                              std::string(ANSINTRO_BINARY_DIR) + "/page-" + c.name + ".png"));
   }
 }
 
@@ -173,7 +300,8 @@ TEST(WebPageSafety, AHostileStreamStaysInertAndThePageAsksNothingOfTheNetwork) {
   const std::string html = test_shell::read_file(folder / "hostile.html");
   EXPECT_EQ(html.find("pwned"), std::string::npos) << "the stream is carried only as compressed data";
 
-  const web_test::PageRun run = web_test::open_page(web_test::file_url(folder / "hostile.html", "?dump#t=1e9"), true);
+  const web_test::PageRun run =
+      web_test::open_page(web_test::file_url(web_test::test_page(folder / "hostile.html"), "?do=png,exe#t=1e9"), true);
   ASSERT_NE(run.dom.find("data-ready=\"1\""), std::string::npos) << run.dom.substr(0, 2000);
   EXPECT_EQ(run.dom.find("pwned"), std::string::npos);
   EXPECT_EQ(run.dom.find("<img"), std::string::npos);

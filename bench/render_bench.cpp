@@ -13,11 +13,11 @@
 #include "console/attribute.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
+#include "pc/vga_palette.h"
 #include "render/animation.h"
 #include "render/png_writer.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
-#include "pc/vga_palette.h"
 
 extern char** environ;
 

@@ -14,6 +14,7 @@
 #include "io/error.h"
 #include "io/number_text.h"
 #include "io/read_file.h"
+#include "pc/text_mode.h"
 #include "stream/builtin_pictures.h"
 #include "stream/executable.h"
 #include "stream/picture_rules.h"
@@ -141,9 +142,9 @@ void add_build_command(CLI::App& app, int& exit_code) {
       "build", "Make INTRO.EXE: form the screen stream from a logo and a board picture and link "
                "it into the DOS program");
   auto* logo = cmd->add_option("--logo", options->logo_path,
-                               "Scene 1 picture, an 80x25 .ANS file (default: the built-in logo)");
+                               "Scene 1 picture, an " + pc::screen_size_text() + " .ANS file (default: the built-in logo)");
   auto* board = cmd->add_option("--board", options->board_path,
-                                "Scene 2 picture, an 80x25 .ANS file (default: the built-in board)");
+                                "Scene 2 picture, an " + pc::screen_size_text() + " .ANS file (default: the built-in board)");
   auto* seed = cmd->add_option("--seed", options->seed,
                                "Seed of the scene 2 dissolve orders (default " +
                                    std::to_string(stream::kDefaultSeed) + ")");

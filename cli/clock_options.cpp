@@ -34,7 +34,9 @@ ValueRule on_baud_menu() {
 
 void add_clock_flags(CLI::App& command, ClockFlags& flags) {
   auto* baud = check_value(command.add_option("--baud", flags.baud, "Console speed as a serial line: " + baud_menu() +
-                                                                      " bits a second, 10 bits a byte"),
+                                                                      " bits a second, " +
+                                                                      std::to_string(static_cast<int>(timeline::kBitsPerByte)) +
+                                                                      " bits a byte"),
                            on_baud_menu());
   check_value(command.add_option("--cps", flags.cps, "Console speed in characters (bytes) a second"),
               number_in(0, kMaxNumber, true))
@@ -51,7 +53,7 @@ timeline::ClockOptions clock_of(const ClockFlags& flags) {
   timeline::ClockOptions clock;
   clock.cpu = {flags.ips, flags.port_us * 1e-6};
   if (flags.baud) {
-    clock.bytes_per_second = *flags.baud / kBitsPerByte;
+    clock.bytes_per_second = *flags.baud / timeline::kBitsPerByte;
   } else if (flags.cps) {
     clock.bytes_per_second = *flags.cps;
   }

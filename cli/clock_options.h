@@ -11,10 +11,9 @@
 
 namespace cli {
 
-// The speeds of the serial line menu of terminal programs, slowest first; a byte takes 10
-// bits on the line (start bit, 8 data bits, stop bit).
+// The speeds of the serial line menu of terminal programs, slowest first; a byte takes
+// timeline::kBitsPerByte bits on the line.
 inline constexpr std::array<int, 10> kBaudRates = {300, 1200, 2400, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
-inline constexpr double kBitsPerByte = 10;
 
 struct ClockFlags {
   std::optional<int> baud;

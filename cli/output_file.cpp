@@ -272,10 +272,4 @@ void OutputFile::commit() {
   forget_temporary(cleanup_slot_);
 }
 
-void write_output(const NamedFile& output, const std::vector<NamedFile>& inputs, std::span<const std::uint8_t> bytes) {
-  OutputFile file(std::move(plan_outputs(inputs, {output}).front()));
-  file.write(bytes);
-  file.commit();
-}
-
 }  // namespace cli

@@ -79,7 +79,4 @@ class OutputFile {
   bool committed_ = false;
 };
 
-// One output written whole: placed (against `inputs` too), written and committed.
-void write_output(const NamedFile& output, const std::vector<NamedFile>& inputs, std::span<const std::uint8_t> bytes);
-
 }  // namespace cli

@@ -13,6 +13,7 @@
 #include "cli/input.h"
 #include "cli/report.h"
 #include "io/error.h"
+#include "pc/text_mode.h"
 #include "player/keys.h"
 #include "player/play.h"
 #include "player/terminal.h"
@@ -44,7 +45,7 @@ int run_play(const PlayFlags& flags) {
   play.stop_at = flags.stop_at;
   play.colors = color_mode_of(flags.colors);
   play.baud_menu = kBaudRates;
-  play.bits_per_byte = kBitsPerByte;
+  play.bits_per_byte = timeline::kBitsPerByte;
   std::string problem = player::terminal_problem(STDOUT_FILENO);
   if (problem.empty()) {
     problem = player::environment_problem(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
@@ -95,9 +96,11 @@ void add_play_command(CLI::App& app, int& exit_code) {
       "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
       "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
       "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"
-      "SAUCE title, author and group on the line below the screen where the terminal has one (in an 80x25\n"
+      "SAUCE title, author and group on the line below the screen where the terminal has one (in an " +
+      pc::screen_size_text() + "\n"
       "terminal in place of the last row at the end, for a key or 3 s); the prompt then follows below all of it.\n"
-      "Exit codes: 0 played; 1 an art file's SAUCE record is cut short; 2 the file cannot be run, or the output is not a terminal of at least 80x25 that\n"
+      "Exit codes: 0 played; 1 an art file's SAUCE record is cut short; 2 the file cannot be run, or the output is not a terminal of at least " +
+      pc::screen_size_text() + " that\n"
       "can show the intro; Ctrl-C, SIGTERM, SIGHUP or any other signal that would end the player: the terminal\n"
       "is restored, then the player ends by that signal (a shell shows 128+N).\n");
   cmd->callback([flags, &exit_code] { exit_code = run_play(*flags); });

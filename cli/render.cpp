@@ -19,6 +19,8 @@
 #include "io/ascii_case.h"
 #include "io/error.h"
 #include "io/read_file.h"
+#include "pc/text_mode.h"
+#include "pc/vga_palette.h"
 #include "player/cast.h"
 #include "render/animation.h"
 #include "render/ansimation.h"
@@ -26,7 +28,6 @@
 #include "render/canvas_png.h"
 #include "stream/builtin_pictures.h"
 #include "timeline/art_run.h"
-#include "pc/vga_palette.h"
 
 namespace cli {
 namespace {
@@ -202,7 +203,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
               number_in(0.1, 100));
   cmd->add_flag("--9px", flags->nine_pixels,
                 "9-pixel character cells (720x400), with the ninth column of C0h-DFh repeated as a VGA does");
-  cmd->add_flag("--aspect", flags->aspect, "Stretch rows by 1.35, as 80x25 text fills a 4:3 screen");
+  cmd->add_flag("--aspect", flags->aspect, "Stretch rows by 1.35, as " + pc::screen_size_text() + " text fills a 4:3 screen");
   cmd->add_flag("--loop", flags->loop, "GIF: play over and over instead of stopping on the last screen");
   check_value(cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends"),
               number_in(0, kMaxMovieSeconds))

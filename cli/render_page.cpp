@@ -35,7 +35,7 @@ std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std:
   data.glyphs = look.glyphs;
   data.opens_with = look.raster;
   data.baud_rates.assign(kBaudRates.begin(), kBaudRates.end());
-  data.bits_per_byte = kBitsPerByte;
+  data.bits_per_byte = timeline::kBitsPerByte;
   data.default_bytes_per_second = timeline::kDefaultBytesPerSecond;
   data.skip_seconds = player::kSkipSeconds;
   data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "emu/cpu8086.h"
-#include "pc/dac.h"
 #include "emu/machine_impl.h"
 #include "emu/mz.h"
 #include "io/error.h"
+#include "pc/dac.h"
 
 namespace emu {
 namespace {

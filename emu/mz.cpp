@@ -3,13 +3,13 @@
 #include "io/bytes.h"
 #include "io/error.h"
 #include "io/number_text.h"
+#include "pc/mz_header.h"
 
 namespace emu {
 namespace {
 
-constexpr std::size_t kHeaderFieldsBytes = 28;
-using io::kMzPageBytes;
 using io::kParagraphBytes;
+using pc::mz::kPageBytes;
 using io::word_at;
 
 std::string hex4(unsigned value) { return io::hex_digits(value & 0xFFFFu, 4); }
@@ -25,45 +25,46 @@ MzFile parse_mz(std::span<const std::uint8_t> file, const std::string& name) {
   if (!is_mz_executable(file)) {
     fail("not an MZ executable (the file does not start with \"MZ\" or \"ZM\")");
   }
-  if (file.size() < kHeaderFieldsBytes) {
+  if (file.size() < pc::mz::kFieldsBytes) {
     fail("truncated MZ header: the file is " + std::to_string(file.size()) +
-         " bytes, the header fields take " + std::to_string(kHeaderFieldsBytes));
+         " bytes, the header fields take " + std::to_string(pc::mz::kFieldsBytes));
   }
-  const std::size_t last_page_bytes = word_at(file, 2);
-  const std::size_t pages = word_at(file, 4);
-  const std::size_t relocation_count = word_at(file, 6);
-  const std::size_t header_bytes = word_at(file, 8) * kParagraphBytes;
-  const std::size_t relocation_table = word_at(file, 24);
+  const std::size_t last_page_bytes = word_at(file, pc::mz::kLastPageBytes);
+  const std::size_t pages = word_at(file, pc::mz::kPageCount);
+  const std::size_t relocation_count = word_at(file, pc::mz::kRelocationCount);
+  const std::size_t header_bytes = word_at(file, pc::mz::kHeaderParagraphs) * kParagraphBytes;
+  const std::size_t relocation_table = word_at(file, pc::mz::kRelocationTable);
 
-  if (pages == 0 || last_page_bytes >= kMzPageBytes) {
+  if (pages == 0 || last_page_bytes >= kPageBytes) {
     fail("MZ header gives an impossible file size (" + std::to_string(pages) + " pages, " +
          std::to_string(last_page_bytes) + " bytes in the last)");
   }
-  const std::size_t size = pages * kMzPageBytes - (last_page_bytes ? kMzPageBytes - last_page_bytes : 0);
+  const std::size_t size = pages * kPageBytes - (last_page_bytes ? kPageBytes - last_page_bytes : 0);
   if (size > file.size()) {
     fail("truncated: the MZ header gives " + std::to_string(size) + " bytes, the file has " +
          std::to_string(file.size()));
   }
-  if (header_bytes < kHeaderFieldsBytes || header_bytes > size) {
+  if (header_bytes < pc::mz::kFieldsBytes || header_bytes > size) {
     fail("MZ header size of " + std::to_string(header_bytes) + " bytes lies outside the " +
          std::to_string(size) + "-byte file");
   }
   // With no relocations DOS never reads the table, so its offset does not matter.
-  if (relocation_count > 0 && relocation_table + relocation_count * 4 > header_bytes) {
+  if (relocation_count > 0 && relocation_table + relocation_count * pc::mz::kRelocationBytes > header_bytes) {
     fail("relocation table (" + std::to_string(relocation_count) + " entries at offset " +
          std::to_string(relocation_table) + ") runs past the " + std::to_string(header_bytes) +
          "-byte header");
   }
 
   MzFile mz;
-  mz.min_extra_paragraphs = word_at(file, 10);
-  mz.ss = word_at(file, 14);
-  mz.sp = word_at(file, 16);
-  mz.ip = word_at(file, 20);
-  mz.cs = word_at(file, 22);
+  mz.min_extra_paragraphs = word_at(file, pc::mz::kMinExtraParagraphs);
+  mz.ss = word_at(file, pc::mz::kInitialSs);
+  mz.sp = word_at(file, pc::mz::kInitialSp);
+  mz.ip = word_at(file, pc::mz::kInitialIp);
+  mz.cs = word_at(file, pc::mz::kInitialCs);
   mz.image = file.subspan(header_bytes, size - header_bytes);
   for (std::size_t i = 0; i < relocation_count; ++i) {
-    Relocation r{word_at(file, relocation_table + 4 * i), word_at(file, relocation_table + 4 * i + 2)};
+    const std::size_t entry = relocation_table + pc::mz::kRelocationBytes * i;
+    Relocation r{word_at(file, entry), word_at(file, entry + 2)};
     std::size_t at = r.segment * kParagraphBytes + r.offset;
     if (at + 2 > mz.image.size()) {
       fail("relocation " + std::to_string(i) + " at " + hex4(r.segment) + ":" + hex4(r.offset) +

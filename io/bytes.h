@@ -1,5 +1,5 @@
-// Little-endian words in byte buffers, and the units of real-mode DOS memory and files: an
-// 8086 segment counts paragraphs of 16 bytes, an MZ header counts pages of 512.
+// Little-endian words in byte buffers, and the unit of real-mode memory: an 8086 segment counts
+// paragraphs of 16 bytes. (An MZ header's fields and pages: pc/mz_header.h.)
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,6 @@ namespace io {
 
 inline constexpr std::size_t kParagraphBytes = 16;
 inline constexpr int kParagraphShift = 4;  // segment << 4 is the segment's address
-inline constexpr std::size_t kMzPageBytes = 512;
 
 // The 16-bit word stored low byte first at bytes[at].
 constexpr std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {

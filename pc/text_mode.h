@@ -8,11 +8,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
+
+// A size in cells as messages say it, columns first: "80x25".
+inline std::string size_text(int cols, int rows) { return std::to_string(cols) + "x" + std::to_string(rows); }
+inline std::string screen_size_text() { return size_text(kCols, kRows); }
 
 inline constexpr std::uint8_t kForegroundBits = 0x07;
 inline constexpr std::uint8_t kBrightBit = 0x08;

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "console/attribute.h"
+#include "pc/text_mode.h"
 #include "player/overlay.h"
-#include "timeline/frame.h"
 #include "player/terminal.h"
+#include "timeline/frame.h"
 
 namespace player {
 namespace {
@@ -259,9 +260,8 @@ class Player {
     too_small_ = size && !large_enough(*size);
     if (too_small_) {
       painter_.shown_known = false;
-      terminal_.write(std::string(kStartDrawing) + "The window is " + std::to_string(size->cols) + "x" +
-                      std::to_string(size->rows) +
-                      "; the intro needs 80x25. Make it larger to go on, or press q to stop.");
+      terminal_.write(std::string(kStartDrawing) + "The window is " + pc::size_text(size->cols, size->rows) +
+                      "; the intro needs " + pc::screen_size_text() + ". Make it larger to go on, or press q to stop.");
     } else {
       fit_caption(size);
       terminal_.write(begin_sequence(painter_));

@@ -23,7 +23,7 @@ struct PlayOptions {
   // The serial line speeds `+` and `-` step through, slowest first, and what a byte takes on
   // the line; an empty menu leaves the speed as recorded.
   std::span<const int> baud_menu;
-  double bits_per_byte = 10;
+  double bits_per_byte = timeline::kBitsPerByte;
   std::string caption;  // UTF-8, on the line below the screen where the terminal has it
 };
 

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "io/ascii_case.h"
 #include "io/ending_signals.h"
+#include "pc/text_mode.h"
 #include "player/painter.h"
 
 namespace player {
@@ -106,8 +107,8 @@ std::string terminal_problem(int fd) {
   const auto size = terminal_size(fd);
   if (!size) return std::string("cannot read the terminal's size; ") + instead;
   if (!large_enough(*size)) {
-    return "the terminal is " + std::to_string(size->cols) + "x" + std::to_string(size->rows) +
-           ", the intro needs 80x25: make the window larger, or " + instead;
+    return "the terminal is " + pc::size_text(size->cols, size->rows) + ", the intro needs " +
+           pc::screen_size_text() + ": make the window larger, or " + instead;
   }
   return {};
 }

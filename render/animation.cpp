@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "io/error.h"
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
 #include "render/vga_font.h"
-#include "pc/cp437.h"
 #include "timeline/playback.h"
-#include "pc/vga_palette.h"
 
 namespace render {
 

@@ -5,19 +5,16 @@
 #include <string>
 
 #include "io/bytes.h"
+#include "pc/mz_header.h"
 
 namespace stream {
 namespace {
 
 // MZ header fields that depend on the file's length; nothing else does, because the stream's
 // data segment is the last thing in the image.
-constexpr std::size_t kLastPageBytesField = 2;
-constexpr std::size_t kPageCountField = 4;
-constexpr std::size_t kHeaderParagraphsField = 8;
-constexpr std::size_t kMinimumAllocationField = 10;  // paragraphs needed beyond the image
-constexpr std::array kSizeFields = {kLastPageBytesField, kPageCountField, kMinimumAllocationField};
-using io::kMzPageBytes;
+constexpr std::array kSizeFields = {pc::mz::kLastPageBytes, pc::mz::kPageCount, pc::mz::kMinExtraParagraphs};
 using io::kParagraphBytes;
+using pc::mz::kPageBytes;
 using io::put_word;
 using io::word_at;
 
@@ -29,7 +26,7 @@ std::span<const std::uint8_t> program_part() {
 
 // The load module (the file after the header) in whole paragraphs, as DOS rounds it.
 std::size_t image_paragraphs(std::size_t file_size) {
-  const std::size_t header = word_at(program_template(), kHeaderParagraphsField) * kParagraphBytes;
+  const std::size_t header = word_at(program_template(), pc::mz::kHeaderParagraphs) * kParagraphBytes;
   return (file_size - header + kParagraphBytes - 1) / kParagraphBytes;
 }
 
@@ -38,8 +35,8 @@ std::size_t image_paragraphs(std::size_t file_size) {
 // data segment's full 64 KiB and the stack past it), as the template's header says.
 std::array<std::size_t, kSizeFields.size()> size_fields(std::size_t file_size) {
   const auto t = program_template();
-  const std::size_t memory = image_paragraphs(t.size()) + word_at(t, kMinimumAllocationField);
-  return {file_size % kMzPageBytes, (file_size + kMzPageBytes - 1) / kMzPageBytes,
+  const std::size_t memory = image_paragraphs(t.size()) + word_at(t, pc::mz::kMinExtraParagraphs);
+  return {file_size % kPageBytes, (file_size + kPageBytes - 1) / kPageBytes,
           memory - image_paragraphs(file_size)};
 }
 

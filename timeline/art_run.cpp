@@ -1,8 +1,8 @@
 #include "timeline/art_run.h"
 
 #include "art/sauce.h"
-#include "pc/dac.h"
 #include "pc/cp437.h"
+#include "pc/dac.h"
 
 namespace timeline {
 namespace {

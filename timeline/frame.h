@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "pc/dac.h"
-#include "timeline/playback.h"
 #include "pc/vga_palette.h"
+#include "timeline/playback.h"
 
 namespace timeline {
 

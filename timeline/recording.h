@@ -30,6 +30,10 @@ inline constexpr int kAnsiSysBytesPerSecond = 590;
 inline constexpr int kDefaultSpeedUp = 5;
 inline constexpr double kDefaultBytesPerSecond = kDefaultSpeedUp * kAnsiSysBytesPerSecond;
 
+// A byte takes 10 bits on a serial line (start bit, 8 data bits, stop bit): what a --baud
+// speed divides by.
+inline constexpr double kBitsPerByte = 10;
+
 // The console's speed in bytes a second. It is finite and above 0 whatever made it, so every
 // run has an end: building one from 0, a negative number, NaN or infinity throws
 // std::invalid_argument, a fault of the caller's (a user's flag is checked as it is read). It

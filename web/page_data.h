@@ -34,7 +34,7 @@ struct PageData {
   std::array<render::Glyph, 256> glyphs{};   // the renderer's glyph for each CP437 byte
   render::RasterOptions opens_with;          // the look the page opens in (--9px, --aspect)
   std::vector<int> baud_rates;               // the --baud menu, bits a second
-  double bits_per_byte = 10;                 // what --baud divides by
+  double bits_per_byte = timeline::kBitsPerByte;  // what --baud divides by
   double default_bytes_per_second = 0;       // the speed with no flag
   double skip_seconds = 5;                   // how far the arrow keys step, as in `play`
   std::vector<Credit> credits;               // the logo's, then the board's

@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "timeline/playback.h"
-#include "timeline/recording.h"
 #include "pc/vga_palette.h"
 #include "render/raster.h"
+#include "timeline/playback.h"
+#include "timeline/recording.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
 

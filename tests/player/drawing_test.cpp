@@ -8,14 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
 #include "player/cast.h"
 #include "player/painter.h"
-#include "pc/cp437.h"
-#include "timeline/frame.h"
-#include "timeline/playback.h"
-#include "pc/vga_palette.h"
 #include "tests/player/cast_reader.h"
 #include "tests/player/terminal_model.h"
+#include "timeline/frame.h"
+#include "timeline/playback.h"
 
 namespace {
 

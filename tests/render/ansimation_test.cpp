@@ -20,9 +20,9 @@
 #include "console/console.h"
 #include "console/vt_console.h"
 #include "io/read_file.h"
+#include "pc/cp437.h"
 #include "render/ansimation.h"
 #include "tests/support/shell.h"
-#include "pc/cp437.h"
 #include "timeline/record.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include "console/attribute.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
 #include "render/animation.h"
 #include "render/vga_font.h"
 #include "stream/executable.h"
 #include "tests/render/decode.h"
 #include "tests/support/shell.h"
-#include "pc/cp437.h"
 #include "timeline/playback.h"
 #include "timeline/record.h"
-#include "pc/vga_palette.h"
 
 namespace {
 

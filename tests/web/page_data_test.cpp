@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "pc/vga_palette.h"
 #include "stream/executable.h"
 #include "timeline/record.h"
-#include "pc/vga_palette.h"
 #include "web/inflate.h"
 #include "web/page_data.h"
 #include "web/page_writer.h"

@@ -3,6 +3,10 @@
 // that plays it.
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
+#include <ostream>
+#include <span>
+#include <streambuf>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -38,6 +42,18 @@ enum class OutputKind { gif, png, cast, ans, html };
 // speeds asked for (a console speed near 0, say) would take that long to sample.
 constexpr double kMaxMovieSeconds = 86400;
 
+// The most frames a GIF or cast may hold unless --max-frames says otherwise: ten minutes at a
+// GIF's default rate. A run that scrolls changes the whole screen in every frame, and such a
+// GIF takes some 16 KB a frame.
+constexpr long kDefaultMaxFrames = 6000;
+// Above these, a movie's size is said before the work starts.
+constexpr long kNotedFrames = 1000;
+constexpr double kNotedBytes = 20e6;
+// What a frame costs for each cell that changed, about: measured on the intro and on text that
+// scrolls the whole screen, 6 and 15 bytes in a GIF, 5 and 1 in a cast.
+constexpr double kGifBytesPerCell = 12;
+constexpr double kCastBytesPerCell = 3;
+
 std::optional<OutputKind> kind_of(const std::string& path) {
   const std::string extension = io::ascii_lower(std::filesystem::path(path).extension().string());
   if (extension == ".gif") return OutputKind::gif;
@@ -59,6 +75,7 @@ struct RenderFlags {
   bool aspect = false;
   bool loop = false;
   double hold = 0;
+  long max_frames = kDefaultMaxFrames;  // .gif and .cast; 0: no cap
   PageCredits credits;  // .html only
 };
 
@@ -87,15 +104,82 @@ OutputKind output_kind(const RenderFlags& flags) {
   return *kind;
 }
 
-std::vector<std::uint8_t> cast_of(const Input& input, const RenderFlags& flags) {
-  const timeline::Recording& recording = input.recording;
+// An ostream whose bytes go to an output file as they come; what the file throws passes on.
+class FileStreamBuffer final : public std::streambuf {
+ public:
+  explicit FileStreamBuffer(OutputFile& file) : file_(file) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    file_.write(std::string_view(text, static_cast<std::size_t>(count)));
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    file_.write(std::string_view(&byte, 1));
+    return c;
+  }
+
+ private:
+  OutputFile& file_;
+};
+
+void write_cast_to(OutputFile& file, const Input& input, const RenderFlags& flags) {
   player::CastOptions cast;
   if (flags.fps) cast.frames_per_second = *flags.fps;
   cast.title = timeline::caption_of(input.sauce);
+  FileStreamBuffer buffer(file);
+  std::ostream out(&buffer);
+  out.exceptions(std::ios::badbit);  // a failed write is thrown as the file's own error
+  player::write_cast(out, input.recording, cast);
+}
+
+double movie_fps(OutputKind kind, const RenderFlags& flags) {
+  return flags.fps.value_or(kind == OutputKind::gif ? render::GifOptions{}.frames_per_second
+                                                    : player::CastOptions{}.frames_per_second);
+}
+
+std::string megabytes(double bytes) {
   std::ostringstream text;
-  player::write_cast(text, recording, cast);
-  const std::string s = text.str();
-  return {s.begin(), s.end()};
+  text << std::fixed << std::setprecision(bytes < 10e6 ? 1 : 0) << bytes / 1e6 << " MB";
+  return text.str();
+}
+
+// Before a frame is drawn: the movie's frames counted, refused over the cap with a frame rate
+// that fits, and said when it is large.
+void check_movie_size(const timeline::Recording& recording, OutputKind kind, const RenderFlags& flags) {
+  const double fps = movie_fps(kind, flags);
+  const render::MovieSize size = render::measure_movie(recording, fps);
+  const double bytes_per_cell = kind == OutputKind::gif ? kGifBytesPerCell : kCastBytesPerCell;
+  const double estimate = size.changed_cells * bytes_per_cell;
+  const char* what = kind == OutputKind::gif ? "GIF" : "cast";
+  if (flags.max_frames > 0 && size.frames > flags.max_frames) {
+    // The highest frame rate, in tenths, whose movie fits.
+    double fitting = std::floor(fps * static_cast<double>(flags.max_frames) / static_cast<double>(size.frames) * 10) / 10;
+    for (int tries = 0; fitting >= 0.1 && tries < 8; ++tries) {
+      const long frames = render::measure_movie(recording, fitting).frames;
+      if (frames <= flags.max_frames) break;
+      const double lower = std::floor(fitting * static_cast<double>(flags.max_frames) / static_cast<double>(frames) * 10) / 10;
+      fitting = std::min(lower, fitting - 0.1);
+    }
+    std::ostringstream problem;
+    problem << "the " << what << " would hold " << size.frames << " frames at " << fps << " a second (about "
+            << megabytes(estimate) << "), more than --max-frames " << flags.max_frames << "; ";
+    if (fitting >= 0.1) {
+      problem << "give --fps " << fitting << " or less, ";
+    } else {
+      problem << "a faster console (--cps) makes the run shorter, ";
+    }
+    problem << "or --max-frames 0 to lift the cap";
+    throw io::file_problem(flags.output, problem.str());
+  }
+  if (size.frames > kNotedFrames || estimate > kNotedBytes) {
+    std::ostringstream note;
+    note << "the " << what << " will hold " << size.frames << " frames, about " << megabytes(estimate)
+         << " (--fps sets how many frames)";
+    say("render", flags.output + ": " + note.str());
+  }
 }
 
 // The screen stream as ANSI art, with a SAUCE from the built-in pictures', so that the same
@@ -126,15 +210,28 @@ std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const 
         throw io::file_problem(flags.exe, "a web page is made from a program; render an art file as .png, .gif or .cast");
       return render_page(recording, io::read_file(flags.exe), flags.exe, look, flags.credits);
     }
-    if (kind == OutputKind::png) return render::render_png(recording, flags.at.value_or(recording.duration()), look);
-    render::GifOptions gif;
-    gif.frames_per_second = flags.fps.value_or(gif.frames_per_second);
-    gif.loop = flags.loop;
-    gif.hold_seconds = flags.hold;
-    Progress bar(prefixed("render", flags.output), stderr_is_terminal());
-    return render::render_gif(recording, gif, look, [&bar](double done) { bar.update(done); });
+    return render::render_png(recording, flags.at.value_or(recording.duration()), look);
   } catch (const io::Error& e) {
     throw e.in_file(flags.output);  // an encoder's failure is the output's
+  }
+}
+
+// The GIF, frame by frame into the file as each is encoded.
+void write_gif_to(OutputFile& file, const timeline::Recording& recording, const RenderFlags& flags) {
+  const render::Look look = render::vga_look(
+      {.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect, .ice_colours = recording.ice_colours});
+  render::GifOptions gif;
+  gif.frames_per_second = flags.fps.value_or(gif.frames_per_second);
+  gif.loop = flags.loop;
+  gif.hold_seconds = flags.hold;
+  Progress bar(prefixed("render", flags.output), stderr_is_terminal());
+  try {
+    render::write_gif(
+        recording, gif, look, [&file](std::span<const std::uint8_t> bytes) { file.write(bytes); },
+        [&bar](double done) { bar.update(done); });
+  } catch (const io::Error& e) {
+    if (e.place().file.empty()) throw e.in_file(flags.output);  // an encoder's failure is the output's
+    throw;
   }
 }
 
@@ -167,9 +264,20 @@ int run_render(const RenderFlags& flags) {
   }
   if (kind == OutputKind::html && !std::isfinite(recording.duration()))  // a page can seek a long run, not an endless one
     throw io::file_problem(flags.output, "the run lasts more seconds than can be counted at these speeds");
-  const std::vector<std::uint8_t> bytes = kind == OutputKind::cast  ? cast_of(input, flags)
-                                          : kind == OutputKind::ans ? ansimation_of(recording, flags)
-                                                                    : picture_of(input, kind, flags);
+  if (kind == OutputKind::gif || kind == OutputKind::cast) {
+    // Streamed: the file grows frame by frame, and memory holds about one frame.
+    check_movie_size(recording, kind, flags);
+    OutputFile file(std::move(plan));
+    if (kind == OutputKind::gif) {
+      write_gif_to(file, recording, flags);
+    } else {
+      write_cast_to(file, input, flags);
+    }
+    file.commit();
+    return kExitOk;
+  }
+  const std::vector<std::uint8_t> bytes =
+      kind == OutputKind::ans ? ansimation_of(recording, flags) : picture_of(input, kind, flags);
   OutputFile file(std::move(plan));
   file.write(bytes);
   file.commit();
@@ -207,6 +315,12 @@ void add_render_command(CLI::App& app, int& exit_code) {
   cmd->add_flag("--loop", flags->loop, "GIF: play over and over instead of stopping on the last screen");
   check_value(cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends"),
               number_in(0, kMaxMovieSeconds))
+      ->capture_default_str();
+  check_value(cmd->add_option("--max-frames", flags->max_frames,
+                              "GIF and cast: refuse, before any frame is drawn, a movie of more than N frames, naming an "
+                              "--fps that fits (0: no cap); a movie of more than " + std::to_string(kNotedFrames) +
+                                  " frames is said with its size first"),
+              number_in(0, 1e9))
       ->capture_default_str();
   cmd->add_option("--logo", flags->credits.logo_path,
                   "HTML: the logo picture whose SAUCE credit the page shows (default: the built-in one)");

@@ -58,37 +58,81 @@ std::vector<std::uint8_t> render_png(const timeline::Recording& recording, doubl
   return encode_png(image, pc::text_colours(playback.now.dac));
 }
 
-std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
-                                     const std::function<void(double)>& progress) {
-  std::vector<std::uint8_t> bytes;
-  GifMovie movie(bytes, options.loop);
+namespace {
+
+// Walks the run at the frame rate: sample k shows it at k / fps, and a last sample shows the end
+// itself. `on_change` is told each sample whose screen or colours differ from the last one told
+// (the first always), with the cells it had before; `on_sample` every sample's time.
+template <typename OnChange, typename OnSample>
+void for_each_change(const timeline::Recording& recording, double frames_per_second, OnChange on_change,
+                     OnSample on_sample) {
   timeline::Playback playback = timeline::start_playback(recording);
   const double end = recording.duration();
-  const RasterOptions raster = raster_of(recording, look);
-  Image image;
   console::Screen drawn{};
   Palette drawn_palette{};
   bool first = true;
-  // Sample k shows the run at k / fps; a last sample shows the end itself.
   for (long k = 0;; ++k) {
-    double t = static_cast<double>(k) / options.frames_per_second;
+    double t = static_cast<double>(k) / frames_per_second;
     const bool last = t >= end;
     if (last) t = end;
     timeline::advance_to(playback, t);
     const console::Screen& screen = timeline::visible_screen(playback);
-    Palette palette = pc::text_colours(playback.now.dac);
+    const Palette palette = pc::text_colours(playback.now.dac);
     if (first || screen != drawn || palette != drawn_palette) {
-      rasterize(screen, look.glyphs, raster, image);
-      movie.add(image, palette, t);
+      on_change(screen, palette, t, first ? nullptr : &drawn, palette != drawn_palette);
       drawn = screen;
       drawn_palette = palette;
       first = false;
     }
-    if (progress) progress(end > 0 ? t / end : 1.0);
+    on_sample(t);
     if (last) break;
   }
+}
+
+}  // namespace
+
+void write_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
+               const std::function<void(std::span<const std::uint8_t>)>& sink,
+               const std::function<void(double)>& progress) {
+  GifMovie movie(sink, options.loop);
+  const double end = recording.duration();
+  const RasterOptions raster = raster_of(recording, look);
+  Image image;
+  for_each_change(
+      recording, options.frames_per_second,
+      [&](const console::Screen& screen, const Palette& palette, double t, const console::Screen*, bool) {
+        rasterize(screen, look.glyphs, raster, image);
+        movie.add(image, palette, t);
+      },
+      [&](double t) {
+        if (progress) progress(end > 0 ? t / end : 1.0);
+      });
   movie.finish(end + options.hold_seconds);
+}
+
+std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
+                                     const std::function<void(double)>& progress) {
+  std::vector<std::uint8_t> bytes;
+  write_gif(
+      recording, options, look,
+      [&bytes](std::span<const std::uint8_t> part) { bytes.insert(bytes.end(), part.begin(), part.end()); }, progress);
   return bytes;
+}
+
+MovieSize measure_movie(const timeline::Recording& recording, double frames_per_second) {
+  MovieSize size;
+  for_each_change(
+      recording, frames_per_second,
+      [&size](const console::Screen& screen, const Palette&, double, const console::Screen* before, bool recoloured) {
+        ++size.frames;
+        long changed = 0;
+        for (int row = 0; row < console::kRows; ++row)
+          for (int col = 0; col < console::kCols; ++col)
+            changed += before == nullptr || recoloured || screen[row][col] != (*before)[row][col];
+        size.changed_cells += static_cast<double>(changed);
+      },
+      [](double) {});
+  return size;
 }
 
 }  // namespace render

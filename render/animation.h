@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "pc/dac.h"
@@ -35,9 +36,24 @@ struct GifOptions {
   double hold_seconds = 0;  // extra time on the last screen, after the run's end
 };
 
-// The whole run, sampled at the frame rate and once more at its end. `progress` (may be empty)
-// is told the fraction done. Throws io::Error.
+// The whole run, sampled at the frame rate and once more at its end, its bytes sent to `sink`
+// frame by frame as they are encoded. `progress` (may be empty) is told the fraction done.
+// Throws io::Error, or what the sink throws.
+void write_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
+               const std::function<void(std::span<const std::uint8_t>)>& sink,
+               const std::function<void(double)>& progress = {});
+// The same, whole in memory.
 std::vector<std::uint8_t> render_gif(const timeline::Recording& recording, const GifOptions& options, const Look& look,
                                      const std::function<void(double)>& progress = {});
+
+// How much a movie of the run sampled at a frame rate would hold, known before any picture is
+// drawn: the samples whose screen or colours differ from the sample before (each a frame at
+// most), and the cells that changed in them, all of a screen whose colours changed (a frame's
+// size grows with them).
+struct MovieSize {
+  long frames = 0;
+  double changed_cells = 0;
+};
+MovieSize measure_movie(const timeline::Recording& recording, double frames_per_second);
 
 }  // namespace render

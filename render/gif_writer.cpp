@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "io/error.h"
 
@@ -18,6 +19,7 @@ constexpr long kMaxDelayCs = 65535;
 
 long centiseconds(double seconds) { return std::lround(seconds * 100.0); }
 
+// giflib's output function: it only gathers, so that nothing can throw inside giflib.
 int append_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
   out->insert(out->end(), bytes, bytes + length);
@@ -36,7 +38,17 @@ bool same_picture(const Image& a, const Palette& pa, const Image& b, const Palet
 
 }  // namespace
 
-GifMovie::GifMovie(std::vector<std::uint8_t>& out, bool loop) : out_(out), loop_(loop) {}
+GifMovie::GifMovie(ByteSink sink, bool loop) : sink_(std::move(sink)), loop_(loop) {}
+
+GifMovie::GifMovie(std::vector<std::uint8_t>& out, bool loop)
+    : GifMovie([&out](std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); },
+               loop) {}
+
+void GifMovie::drain() {
+  if (formed_.empty()) return;
+  sink_(formed_);
+  formed_.clear();
+}
 
 GifMovie::~GifMovie() {
   if (gif_ != nullptr) {
@@ -51,7 +63,7 @@ void GifMovie::fail(const char* what, int code) {
 
 void GifMovie::open(const Picture& first) {
   int error = 0;
-  gif_ = EGifOpen(&out_, append_bytes, &error);
+  gif_ = EGifOpen(&formed_, append_bytes, &error);
   if (gif_ == nullptr) fail("open", error);
   EGifSetGifVersion(gif_, true);
   global_palette_ = first.palette;
@@ -94,6 +106,7 @@ void GifMovie::finish(double end_seconds) {
   int status = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
   if (status == GIF_ERROR) fail("close", error);
+  drain();
 }
 
 void GifMovie::write_pending(long delay_cs) {
@@ -104,7 +117,7 @@ void GifMovie::write_pending(long delay_cs) {
     open(next);
     write_frame(0, 0, width, height, next.image.pixels.data(), next.palette, delay_cs);
     shown_ = next;
-    return;
+    return drain();
   }
   // A pixel changed when the colour it shows changed: its colour number, or that number's
   // colour in the palette.
@@ -144,6 +157,7 @@ void GifMovie::write_pending(long delay_cs) {
   }
   write_frame(left, top, w, h, frame_pixels_.data(), next.palette, delay_cs);
   shown_ = next;
+  drain();
 }
 
 void GifMovie::write_frame(int left, int top, int width, int height, const std::uint8_t* pixels,

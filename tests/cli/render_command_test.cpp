@@ -339,10 +339,44 @@ TEST_F(RenderCommand, RefusesSpeedsAndTimesThatWouldNeverEnd) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
+// A GIF or cast over --max-frames is refused before a frame is drawn, naming a frame rate that
+// fits; that rate then gives a movie within the cap. A large one is said before it is made.
+TEST_F(RenderCommand, AMovieOverTheFrameCapIsRefusedFirstWithARateThatFits) {
+  const std::string gif = folder_ + "/capped.gif";
+  CommandResult run = ansintro("render " + kExe + " -o " + gif + " --max-frames 50");
+  ASSERT_EQ(run.exit_code, 2) << run.output;
+  EXPECT_NE(run.output.find(gif + ": the GIF would hold "), std::string::npos) << run.output;
+  const std::string give = "more than --max-frames 50; give --fps ";
+  const std::size_t at = run.output.find(give);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string fps = run.output.substr(at + give.size(), run.output.find(' ', at + give.size()) - at - give.size());
+  EXPECT_TRUE(fs::is_empty(folder_));
+
+  run = ansintro("render " + kExe + " -o " + gif + " --max-frames 50 --fps " + fps);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const render_test::GifMovie movie = render_test::read_gif(gif);
+  EXPECT_LE(movie.frames.size(), 50u);
+  EXPECT_GT(movie.frames.size(), 10u);
+
+  run = ansintro("render " + kExe + " -o " + folder_ + "/capped.cast --max-frames 20");
+  EXPECT_EQ(run.exit_code, 2) << run.output;
+  EXPECT_NE(run.output.find("the cast would hold "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("or --max-frames 0 to lift the cap"), std::string::npos) << run.output;
+
+  // The intro as a cast at 100 frames a second has well over a thousand: said first, then made.
+  const std::string cast = folder_ + "/long.cast";
+  run = ansintro("render " + kExe + " -o " + cast + " --fps 100 --max-frames 0");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find(cast + ": the cast will hold "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" frames, about "), std::string::npos) << run.output;
+  EXPECT_GT(fs::file_size(cast), 0u);
+  EXPECT_EQ(leftovers(folder_), 0);
+}
+
 TEST(RenderHelp, Answers) {
   CommandResult run = ansintro("render --help");
   EXPECT_EQ(run.exit_code, 0);
-  for (const char* flag : {"--at", "--fps", "--9px", "--aspect", "--baud", "--cps", "--ips"})
+  for (const char* flag : {"--at", "--fps", "--9px", "--aspect", "--baud", "--cps", "--ips", "--max-frames"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "render/font.h"
@@ -366,6 +368,38 @@ TEST(GifWriter, AStayLongerThanOneFrameDelayGoesOnUnchanged) {
   const render_test::RgbPicture last = render_test::colours_of(second, test_palette());
   for (std::size_t i = 1; i < movie.frames.size(); ++i) EXPECT_TRUE(movie.frames[i].picture == last) << i;
   std::remove(path.c_str());
+}
+
+// A movie's bytes leave as each frame is encoded, not when it is finished, so a long run costs
+// about a frame of memory; and they are the bytes a movie formed whole gives.
+TEST(GifWriter, SendsEachFrameAsItIsEncoded) {
+  std::array<Glyph, 256> glyphs = solid_glyphs(0x3C);
+  console::Screen screen{};
+  std::vector<Image> pictures(4);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    screen[i][i] = {'A', 0x1E};
+    render::rasterize(screen, glyphs, {}, pictures[i]);
+  }
+  std::vector<std::uint8_t> whole;
+  {
+    render::GifMovie movie(whole, false);
+    for (std::size_t i = 0; i < pictures.size(); ++i) movie.add(pictures[i], test_palette(), 0.5 * static_cast<double>(i));
+    movie.finish(3.0);
+  }
+  std::vector<std::uint8_t> streamed;
+  std::vector<std::size_t> sent_after_add;
+  render::GifMovie movie([&streamed](std::span<const std::uint8_t> b) { streamed.insert(streamed.end(), b.begin(), b.end()); },
+                         false);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    movie.add(pictures[i], test_palette(), 0.5 * static_cast<double>(i));
+    sent_after_add.push_back(streamed.size());
+  }
+  // A picture is written once the next one shows how long it stays: each add from the second
+  // on sends one more frame.
+  EXPECT_EQ(sent_after_add[0], 0u);
+  for (std::size_t i = 1; i < sent_after_add.size(); ++i) EXPECT_GT(sent_after_add[i], sent_after_add[i - 1]) << i;
+  movie.finish(3.0);
+  EXPECT_EQ(streamed, whole);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/parser.h"
 #include "console/vt_console.h"
+#include "stream/sgr.h"
 
 // How the file is formed. The program's output is fed to the DOS console model one step at a
 // time (a token of the console's parser: a character, a control byte, or a whole escape
@@ -124,27 +125,10 @@ std::string move_to(const Readers& readers, Position to) {
   return best;
 }
 
-// The shortest SGR we form that turns attribute `from` into `to`: a full one from SGR 0, or,
-// while neither the bright nor the blink bit need go off, only what changes.
+// The shortest SGR we form that turns attribute `from` into `to`, the encoder's own forming.
 std::string sgr_to(std::uint8_t from, std::uint8_t to) {
   if (from == to) return {};
-  const int fg = to & 0x07, bg = (to >> 4) & 0x07;
-  std::string full = "\x1b[0";
-  if (to & console::kBrightBit) full += ";1";
-  if (to & console::kBlinkBit) full += ";5";
-  if (fg != 7) full += ";3" + number(console::kColourOfAnsiIndex[fg]);
-  if (bg != 0) full += ";4" + number(console::kColourOfAnsiIndex[bg]);
-  full += 'm';
-  const std::uint8_t going_off = from & ~to & (console::kBrightBit | console::kBlinkBit);
-  if (going_off != 0) return full;
-  std::string params;
-  auto add = [&params](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
-  if ((to & console::kBrightBit) && !(from & console::kBrightBit)) add("1");
-  if ((to & console::kBlinkBit) && !(from & console::kBlinkBit)) add("5");
-  if (fg != (from & 0x07)) add("3" + number(console::kColourOfAnsiIndex[fg]));
-  if (bg != ((from >> 4) & 0x07)) add("4" + number(console::kColourOfAnsiIndex[bg]));
-  std::string changes = "\x1b[" + params + "m";
-  return changes.size() < full.size() ? changes : full;
+  return stream::shortest_sgr(from, to).bytes();
 }
 
 bool same_screen(const console::Screen& a, const console::Screen& b) {

@@ -169,6 +169,33 @@ TEST(Encoder, SgrTransitions) {
   }
 }
 
+// The .ans writer's form: the shorter of the reset form and the changes, blink as 5, and
+// what a DOS console and a terminal both make of it is the target.
+TEST(Encoder, ShortestSgrForTheAnsWriter) {
+  struct Row {
+    std::uint8_t from, to;
+    const char* sgr;
+  };
+  const std::vector<Row> rows = {
+      {0x07, 0x07, ""},                 // nothing to change
+      {0x34, 0x07, "\x1b[0m"},          // the reset is shorter than 37;40
+      {0x07, 0x0E, "\x1b[1;33m"},       // the changes are shorter than 0;1;33
+      {0x0F, 0x07, "\x1b[0m"},          // bright goes off: only a reset does that
+      {0x87, 0x07, "\x1b[0m"},          // blink goes off
+      {0x07, 0x87, "\x1b[5m"},          // blink comes on
+      {0x01, 0x9E, "\x1b[1;5;33;44m"},  // everything but the background
+      {0x17, 0x70, "\x1b[30;47m"},      // both colours change, nothing goes off
+      {0x98, 0x8F, "\x1b[0;1;5m"},      // a tie with 37;40: the reset form
+  };
+  for (const Row& r : rows) {
+    const stream::Sgr sgr = stream::shortest_sgr(r.from, r.to);
+    EXPECT_EQ(sgr.params.empty() ? std::string() : sgr.bytes(), r.sgr) << int{r.from} << " to " << int{r.to};
+    console::Rendition shown{r.from};
+    for (const int p : sgr.params) shown = console::apply_art_sgr(shown, p);
+    EXPECT_EQ(shown.attr, r.to) << int{r.from} << " to " << int{r.to};
+  }
+}
+
 std::string sgr_bytes(const std::vector<int>& params) {
   std::string bytes = "\x1b[";
   for (std::size_t i = 0; i < params.size(); ++i) {

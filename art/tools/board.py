@@ -1,187 +1,169 @@
 """The Cinder BBS board screen: "CINDER" in heavy split letters eight rows high, cyan above
 the cut and white below it, then the board's facts, its motto and the producer line.
 
-The rows fix the two halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
-(38h), so the upper half is drawn cell by cell: faces in B0h, the most cyan the shades show,
-B2h on each letter's right-hand edge, and B1h where a letter's edge cuts a cell in half (its
-rounded corners). Row 7 is the cut: a cyan upper half block (03h) under every stroke that
-crosses it, whose lower half is the thin black line between the halves. Rows 8-11 are drawn
-in half rows and half columns: white blocks and half blocks for the faces and their edges,
-white on light grey where the light turns away: B1h on each stroke's right-hand cell and on
-the feet along row 11, B0h at a foot's far corner, B2h where an edge cuts a corner off a cell.
-The light falls from the top left in both halves, and the letters fill the width from column
-1 to column 80.
+Every stroke is four columns wide and keeps its columns across the cut, so the two halves read
+as one letter cut through; the bars that meet the cut (the E's middle arm, the R's bowl) cross
+it. The rows fix the halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
+(38h): the face brightens row by row towards the cut (B2h, B1h, B0h), and the last cell of each
+stroke on its row is B2h, a bevel on the side turned from the light. Row 7 is the cut: a cyan
+upper half block (03h) under every stroke that crosses it, whose lower half is the thin black
+line between the halves. Rows 8-11 are drawn in half rows: white blocks and half blocks for
+the face, and the last cell of each stroke on its row B2h in white on light grey (7Fh), the
+same bevel. The name is centred with a margin on both sides.
 """
 
-from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, DOT, RULE
+from ansi_canvas import Canvas, FULL, LOWER, UPPER, MEDIUM, DARK, LIGHT, DOT, RULE
 
-# Each letter: its upper half as four lines of cells (rows 4, 5, 6, and the upper half of row
-# 7), then its lower half as eight lines of half rows (rows 8-11, upper half first) with two
-# characters a column. X is the letter, + a cell its edge cuts in half, . nothing. Stems are
-# four columns wide, bars one row high, diagonals steps of whole cells. What tells the letters
-# apart stays clear of the cut: the C's terminals hook down on row 5 and up on rows 9-10,
-# leaving its right side open across the cut; the D's right side runs unbroken and rounds into
-# its foot; the I has slab serifs; the N's diagonal steps a column a row from stem to stem; the
-# E's middle arm stands half a row below the cut; the R's bowl closes across the cut and its
-# leg steps away from the bowl's foot, clear of the stem, so that it cannot read as a K.
+# Each letter: its upper half as four lines of cells (rows 4, 5, 6 and the upper half of row
+# 7), then its lower half as eight lines of half rows (rows 8-11, upper half first), a
+# character a column. X is the letter, . nothing. The C's corners are cut on the left, the
+# D's on the right, so the two are not an O; the R's bowl closes across the cut and its leg
+# starts at the bowl's foot and steps away from it; the N's diagonal runs from the top of its
+# left stem to the foot of its right one; the E's middle arm crosses the cut.
 LETTERS = {
     "C": ([
-        ".+XXXXXXXXX.",
-        "+XXX....XXXX",
-        "XXXX........",
-        "XXXX........",
+        ".XXXXXXXXXX",
+        "XXXX....XXX",
+        "XXXX.......",
+        "XXXX.......",
     ], [
-        "XXXXXXXX................",
-        "XXXXXXXX................",
-        "XXXXXXXX................",
-        "XXXXXXXX........XXXXXXX.",
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXX........XXXXXXXX",
-        ".XXXXXXXXXXXXXXXXXXXXXXX",
-        "...XXXXXXXXXXXXXXXXXXX..",
+        "XXXX.......",
+        "XXXX.......",
+        "XXXX.......",
+        "XXXX.......",
+        "XXXX....XXX",
+        "XXXX....XXX",
+        "XXXXXXXXXXX",
+        ".XXXXXXXXXX",
     ]),
     "I": ([
-        "XXXXXX",
-        ".XXXX.",
-        ".XXXX.",
-        ".XXXX.",
+        "XXXXXXXX",
+        "..XXXX..",
+        "..XXXX..",
+        "..XXXX..",
     ], [
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "XXXXXXXXXXXX",
-        "XXXXXXXXXXXX",
+        "..XXXX..",
+        "..XXXX..",
+        "..XXXX..",
+        "..XXXX..",
+        "..XXXX..",
+        "..XXXX..",
+        "XXXXXXXX",
+        "XXXXXXXX",
     ]),
     "N": ([
-        "XXXXXX.......XXXX",
-        "XXXX.XX......XXXX",
-        "XXXX..XX.....XXXX",
-        "XXXX...XX....XXXX",
+        "XXXXX....XXXX",
+        "XXXXXX...XXXX",
+        "XXXX.XX..XXXX",
+        "XXXX.XXX.XXXX",
     ], [
-        "XXXXXXXX........XXXX......XXXXXXXX",
-        "XXXXXXXX........XXXX......XXXXXXXX",
-        "XXXXXXXX..........XXXX....XXXXXXXX",
-        "XXXXXXXX..........XXXX....XXXXXXXX",
-        "XXXXXXXX............XXXX..XXXXXXXX",
-        "XXXXXXXX............XXXX..XXXXXXXX",
-        "XXXXXXXX..............XXXXXXXXXXXX",
-        "XXXXXXXX..............XXXXXXXXXXXX",
+        "XXXX.XXX.XXXX",
+        "XXXX.XXX.XXXX",
+        "XXXX..XXXXXXX",
+        "XXXX..XXXXXXX",
+        "XXXX...XXXXXX",
+        "XXXX...XXXXXX",
+        "XXXX....XXXXX",
+        "XXXX....XXXXX",
     ]),
     "D": ([
-        "XXXXXXXXXX+.",
-        "XXXX....XXX+",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
+        "XXXXXXXXX..",
+        "XXXX...XXX.",
+        "XXXX....XXX",
+        "XXXX....XXX",
     ], [
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXX........XXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXXXXX.",
+        "XXXX....XXX",
+        "XXXX....XXX",
+        "XXXX....XXX",
+        "XXXX....XXX",
+        "XXXX....XXX",
+        "XXXX...XXXX",
+        "XXXXXXXXXX.",
+        "XXXXXXXXX..",
     ]),
     "E": ([
         "XXXXXXXXXX",
         "XXXX......",
         "XXXX......",
-        "XXXX......",
+        "XXXXXXXX..",
     ], [
-        "XXXXXXXX............",
-        "XXXXXXXXXXXXXX......",
-        "XXXXXXXXXXXXXX......",
-        "XXXXXXXX............",
-        "XXXXXXXX............",
-        "XXXXXXXX............",
-        "XXXXXXXXXXXXXXXXXXXX",
-        "XXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXX..",
+        "XXXXXXXX..",
+        "XXXX......",
+        "XXXX......",
+        "XXXX......",
+        "XXXX......",
+        "XXXXXXXXXX",
+        "XXXXXXXXXX",
     ]),
     "R": ([
-        "XXXXXXXXXXX+.",
-        "XXXX.....XXX+",
-        "XXXX.....XXXX",
-        "XXXXXXXXXXXXX",
+        "XXXXXXXXX..",
+        "XXXX...XXX.",
+        "XXXX....XXX",
+        "XXXXXXXXXX.",
     ], [
-        "XXXXXXXXXXXXXXXXXXXXXXXX..",
-        "XXXXXXXXXXXXXXXXXXXXXX....",
-        "XXXXXXXX..XXXXXXXX........",
-        "XXXXXXXX..XXXXXXXX........",
-        "XXXXXXXX....XXXXXXXX......",
-        "XXXXXXXX....XXXXXXXX......",
-        "XXXXXXXX........XXXXXXXX..",
-        "XXXXXXXX........XXXXXXXX..",
+        "XXXXXXXXXX.",
+        "XXXXXXXXX..",
+        "XXXX..XXX..",
+        "XXXX..XXX..",
+        "XXXX...XXX.",
+        "XXXX...XXX.",
+        "XXXX....XXX",
+        "XXXX....XXX",
     ]),
 }
 WORD = "CINDER"
-GAPS = [2, 2, 2, 2, 2]  # columns between letters
+GAP = 2  # columns between letters
 
 
 def letter_pixels():
-    """The letters: upper {(row, col): mark} for rows 4-7, the cells of upper that end a letter
-    on its row (its right-hand edge), and lower {(half row 0-7, half column)} for rows 8-11
-    (half column 2c is the left of column c); the word centred."""
-    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + sum(GAPS)
+    """The letters: upper {(row, col)} for rows 4-7 and lower {(half row 0-7, col)} for rows
+    8-11, the word centred."""
+    width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1)
     col = 1 + (80 - width) // 2
-    upper, right_edge, lower = {}, set(), set()
-    for ch, gap in zip(WORD, GAPS + [0]):
+    upper, lower = set(), set()
+    for ch in WORD:
         top, bottom = LETTERS[ch]
         assert len(top) == 4 and len(bottom) == 8, ch
-        assert all(len(s) == len(top[0]) for s in top), ch
-        assert all(len(s) == 2 * len(top[0]) for s in bottom), ch
+        assert all(len(s) == len(top[0]) for s in top + bottom), ch
         for r, s in enumerate(top):
-            upper.update({(4 + r, col + i): x for i, x in enumerate(s) if x != "."})
-            right_edge.add((4 + r, col + len(s.rstrip(".")) - 1))
+            upper |= {(4 + r, col + i) for i, x in enumerate(s) if x == "X"}
         for h, s in enumerate(bottom):
-            lower |= {(h, 2 * col + i) for i, x in enumerate(s) if x == "X"}
-        col += len(top[0]) + gap
-    return upper, right_edge, lower
+            lower |= {(h, col + i) for i, x in enumerate(s) if x == "X"}
+        col += len(top[0]) + GAP
+    return upper, lower
 
 
-def upper_cell(upper, right_edge, row, col):
+# The cyan face by row, brightening towards the cut, as the white half is lit.
+UPPER_FACE = {4: DARK, 5: MEDIUM, 6: LIGHT}
+
+
+def upper_cell(upper, row, col):
     """The glyph and attribute of one cell of rows 4-7."""
     if row == 7:
         return UPPER, 0x03
-    if upper[(row, col)] == "+":
-        return MEDIUM, 0x38  # a cell the letter's edge cuts in half
-    # the face in the most cyan shade; the letter's right-hand edge in the darkest
-    return (DARK if (row, col) in right_edge else LIGHT), 0x38
+    # the stroke's last cell on its row is the darkest shade, the bevel turned from the light
+    return (DARK if (row, col + 1) not in upper else UPPER_FACE[row]), 0x38
 
 
 def lower_cell(lower, row, col):
-    """The glyph and attribute of one cell of rows 8-11, from its four quarters, or None."""
-    h, x = 2 * (row - 8), 2 * col
-    quarters = [(hh, xx) for hh in (h, h + 1) for xx in (x, x + 1)]
-    tl, tr, bl, br = (q in lower for q in quarters)
-    count = tl + tr + bl + br
-    if count == 4:
-        def empty(r, c):
-            return not any((hh, 2 * c + d) in lower for hh in (2 * (r - 8), 2 * (r - 8) + 1)
-                           for d in (0, 1))
-        # a stroke's right-hand cell and its foot turn from the light
-        right = empty(row, col + 1) and not empty(row, col - 1)
-        if right:
-            return (LIGHT if row == 11 else MEDIUM), 0x7F
-        if row == 11:
-            return MEDIUM, 0x7F
-        return FULL, 0x0F
-    if count == 3:
-        return DARK, 0x7F  # an edge that cuts a corner off the cell, softened
-    if count == 2:
-        for glyph, on in ((UPPER, tl and tr), (LOWER, bl and br), (LEFT, tl and bl),
-                          (RIGHT, tr and br)):
-            if on:
-                return glyph, 0x0F
-    return None  # a lone quarter, or two across a corner: left black
+    """The glyph and attribute of one cell of rows 8-11, from its two halves, or None."""
+    h = 2 * (row - 8)
+    top, bottom = (h, col) in lower, (h + 1, col) in lower
+    if top and bottom:
+        edge = (h, col + 1) not in lower and (h + 1, col + 1) not in lower
+        return (DARK, 0x7F) if edge else (FULL, 0x0F)
+    if top:
+        return UPPER, 0x0F
+    if bottom:
+        return LOWER, 0x0F
+    return None
 
 
 def draw_name(canvas):
-    upper, right_edge, lower = letter_pixels()
+    upper, lower = letter_pixels()
     for (row, col) in upper:
-        canvas.put(row, col, *upper_cell(upper, right_edge, row, col))
+        canvas.put(row, col, *upper_cell(upper, row, col))
     for row in range(8, 12):
         for col in range(1, 81):
             cell = lower_cell(lower, row, col)
@@ -189,24 +171,34 @@ def draw_name(canvas):
                 canvas.put(row, col, *cell)
 
 
-def centred(canvas, row, items):
-    """Writes items on row, centred, with a white dot between them."""
-    text = " \xfa ".join(items)
-    col = 1 + (80 - len(text)) // 2
-    for i, ch in enumerate(text):
-        if ch == "\xfa":
-            canvas.put(row, col + i, DOT, 0x0F)
-        elif ch != " ":
-            canvas.put(row, col + i, ord(ch.encode("cp437")), 0x07)
+# The facts, three rows of four, set as a grid: each column as wide as its widest fact, the dots
+# between the columns lined up on all three rows.
+FACTS = [
+    ["QeX World HQ", "AetherNet Hub", "Kiln's Gallery", "No Ratios"],
+    ["4 Nodes", "USR DS 16.8k", "3.2 Gigs Online", "Est. 1991"],
+    ["(212) 555-0142", "SysOp Ember", "Co-SysOp Flint", "Open 24 Hours"],
+]
+FACTS_ROW = 14
+
+
+def draw_facts(canvas):
+    widths = [max(len(line[i]) for line in FACTS) for i in range(len(FACTS[0]))]
+    total = sum(widths) + 3 * (len(widths) - 1)
+    left = 1 + (80 - total) // 2
+    for r, line in enumerate(FACTS):
+        col = left
+        for i, fact in enumerate(line):
+            canvas.text(FACTS_ROW + r, col + (widths[i] - len(fact)) // 2, fact, 0x07)
+            col += widths[i]
+            if i + 1 < len(line):
+                canvas.put(FACTS_ROW + r, col + 1, DOT, 0x0F)
+                col += 3
 
 
 def draw():
     canvas = Canvas()
     draw_name(canvas)
-    centred(canvas, 14, ["QeX World HQ", "AetherNet Hub", "Kiln's ANSi Gallery", "No Ratios"])
-    # Dual Standard meant HST and V.32bis in one box; 16.8k HST is what a 1994 board ran.
-    centred(canvas, 15, ["4 Nodes", "USR Dual Standard 16.8k", "3.2 Gigs On-Line", "Est. 1991"])
-    centred(canvas, 16, ["(212) 555-0142", "SysOp Ember", "Co-SysOp Flint", "Open 24 Hours"])
+    draw_facts(canvas)
     motto = "Fired at midnight. Glazed by dawn. Still hot."
     col = 1 + (80 - len(motto) - 2) // 2
     canvas.put(18, col, ord('"'), 0x0B)

@@ -2,6 +2,7 @@
 // phase by phase through the strict console model.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,8 +97,12 @@ TEST(IntroStream, BytesAtThePhaseBoundaries) {
   const std::string opening = e + "2J\r\n" + e + "255D" + e + "22B" + e + "255D";
   EXPECT_EQ(phase_bytes(0), opening);
 
+  // A join may follow a line break that the pass before it ends on (a background reset, ESC[A,
+  // CR LF, the column restore); the join's own bytes come after it.
   const auto starts_with = [](const std::string& bytes, const std::string& prefix) {
-    return bytes.substr(0, prefix.size()) == prefix;
+    static const std::regex line_break("^(\x1b\\[40m)?\x1b\\[A\r\n(\x1b\\[[0-9]+C)?");
+    const std::string rest = std::regex_replace(bytes, line_break, "", std::regex_constants::format_first_only);
+    return bytes.substr(0, prefix.size()) == prefix || rest.substr(0, prefix.size()) == prefix;
   };
   const std::string into_board =
       e + "0m\r\n" + e + "255D" + e + "22B" + e + "255D" + e + "3A";

@@ -205,9 +205,8 @@ std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const 
   try {
     if (canvas) return render::render_canvas_png(*canvas, look, pc::text_colours(recording.palette.front().dac));
     if (kind == OutputKind::html) {
-      // The page carries the program itself, for its save link.
-      if (input.is_art)
-        throw io::file_problem(flags.exe, "a web page is made from a program; render an art file as .png, .gif or .cast");
+      // The page carries the program or the art file itself, for its save link.
+      if (input.is_art) return render_art_page(recording, io::read_file(flags.exe), flags.exe, look, input.sauce);
       return render_page(recording, io::read_file(flags.exe), flags.exe, look, flags.credits);
     }
     return render::render_png(recording, flags.at.value_or(recording.duration()), look);
@@ -248,6 +247,8 @@ int run_render(const RenderFlags& flags) {
   Input input = load_input(flags.exe, clock);
   apply_art_look(flags.art_look, input);
   const timeline::Recording& recording = input.recording;
+  if (kind == OutputKind::html && input.is_art && (!flags.credits.logo_path.empty() || !flags.credits.board_path.empty()))
+    throw io::file_problem(flags.output, "--logo and --board name a program's pictures; an art file's page shows its own SAUCE");
   if (kind == OutputKind::ans && input.is_art)
     throw io::file_problem(flags.output, "a .ans is formed from a program's run, and " + flags.exe + " is art already");
   if ((kind == OutputKind::gif || kind == OutputKind::cast) && !(recording.duration() <= kMaxMovieSeconds)) {
@@ -334,7 +335,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
       "clock; its PNG shows the whole piece at full height\nand its SAUCE width, unless --at asks for one screen; a cast "
       "carries its SAUCE title, author and group.\nA .ans holds an executable's screen stream for VT-style terminals and "
       "BBS clients, with the SAUCE of the built-in pictures.\nA .html is one self-contained web page that plays a program's run, "
-       "with the SAUCE credits of --logo and --board (default: the built-in pictures).\nExit codes: 0 written; 1 an art file's SAUCE record is cut "
+       "with the SAUCE credits of --logo and --board (default: the built-in pictures),\nor an art file as it arrives, "
+       "with its SAUCE title, author and group and the whole piece at full height below.\nExit codes: 0 written; 1 an art file's SAUCE record is cut "
       "short; 2 the executable cannot be read or run, "
       "or the file cannot be written (nothing is left behind).\n" + std::string(kOutputFilesHelp));
   cmd->callback([flags, &exit_code] { exit_code = run_render(*flags); });

@@ -7,6 +7,7 @@
 #include "io/error.h"
 #include "io/read_file.h"
 #include "player/keys.h"
+#include "render/canvas.h"
 #include "stream/builtin_pictures.h"
 #include "web/page_writer.h"
 
@@ -25,11 +26,9 @@ web::Credit credit_from(const std::string& path, std::span<const std::uint8_t> b
   }
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
-                                      const std::string& exe_path, const render::Look& look,
-                                      const PageCredits& credits) {
+// What every page carries: the run, the font, the speed menu and the file itself.
+web::PageData page_data_of(const timeline::Recording& recording, std::span<const std::uint8_t> file,
+                           const std::string& path, const render::Look& look) {
   web::PageData data;
   data.recording = recording;
   data.glyphs = look.glyphs;
@@ -38,12 +37,36 @@ std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std:
   data.bits_per_byte = timeline::kBitsPerByte;
   data.default_bytes_per_second = timeline::kDefaultBytesPerSecond;
   data.skip_seconds = player::kSkipSeconds;
-  data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),
-                  credit_from(credits.board_path, stream::builtin_board(), "board.ans (built in)")};
-  data.exe_name = std::filesystem::path(exe_path).filename().string();
-  data.exe.assign(exe.begin(), exe.end());
+  data.exe_name = std::filesystem::path(path).filename().string();
+  data.exe.assign(file.begin(), file.end());
+  return data;
+}
+
+std::vector<std::uint8_t> bytes_of(const web::PageData& data) {
   const std::string page = web::write_page(data);
   return {page.begin(), page.end()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
+                                      const std::string& exe_path, const render::Look& look,
+                                      const PageCredits& credits) {
+  web::PageData data = page_data_of(recording, exe, exe_path, look);
+  data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),
+                  credit_from(credits.board_path, stream::builtin_board(), "board.ans (built in)")};
+  return bytes_of(data);
+}
+
+std::vector<std::uint8_t> render_art_page(const timeline::Recording& recording, std::span<const std::uint8_t> file,
+                                          const std::string& path, const render::Look& look,
+                                          const std::optional<art::Sauce>& sauce) {
+  web::PageData data = page_data_of(recording, file, path, look);
+  data.credits = {web::credit_of(sauce)};
+  const render::Canvas canvas = render::draw_canvas(recording.output, sauce, path);
+  data.piece_columns = canvas.columns;
+  data.piece = canvas.rows;
+  return bytes_of(data);
 }
 
 }  // namespace cli

@@ -1,5 +1,5 @@
 // `ansintro render -o x.html`: the run, the font, the speed menu, the pictures' credits and the
-// program itself gathered into one web page (web/page_writer.h).
+// program (or the art file) itself gathered into one web page (web/page_writer.h).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art/picture.h"
 #include "timeline/recording.h"
 #include "render/animation.h"
 
@@ -21,5 +22,11 @@ struct PageCredits {
 std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
                                       const std::string& exe_path, const render::Look& look,
                                       const PageCredits& credits);
+
+// An art file's page: the piece as it arrives at the console speed, its SAUCE credit, the whole
+// piece at its full height below, and the file itself to save. Throws io::Error (exit 2).
+std::vector<std::uint8_t> render_art_page(const timeline::Recording& recording, std::span<const std::uint8_t> file,
+                                          const std::string& path, const render::Look& look,
+                                          const std::optional<art::Sauce>& sauce);
 
 }  // namespace cli

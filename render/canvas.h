@@ -14,10 +14,9 @@
 
 #include "art/picture.h"
 #include "console/console.h"
+#include "render/canvas_raster.h"
 
 namespace render {
-
-using CanvasRow = std::array<console::Cell, console::kCols>;
 
 // Real pieces run to a few thousand rows; a file that scrolls further is refused rather than
 // made into an image of unbounded height (4000 rows is 64,000 pixels).

@@ -148,6 +148,30 @@
     $("play").textContent = view.playing ? "pause" : "play";
   }
 
+  // An art file's whole piece, below the screen: as wide as the screen's room allows, a whole
+  // number of pixels a pixel where that fits.
+  function drawPiece() {
+    if (!isArt || !M._page_draw_piece(view.nine ? 1 : 0)) return;
+    const piece = $("piece");
+    const width = M._page_piece_width(), height = M._page_piece_height();
+    piece.width = width;
+    piece.height = height;
+    const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, M._page_piece_pixels(), width * height * 4);
+    piece.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
+    $("whole").hidden = false;
+    fitPiece();
+  }
+  function fitPiece() {
+    if (!isArt) return;
+    const piece = $("piece");
+    const ratio = window.devicePixelRatio || 1;
+    const frame = piece.offsetWidth - piece.clientWidth;
+    const room = Math.max(0.1, ($("player").clientWidth - frame) * ratio / piece.width);
+    const scale = room >= 1 ? Math.floor(room) : room;
+    piece.style.width = Math.floor(scale * piece.width) / ratio + "px";
+    piece.style.height = Math.floor(scale * piece.height * (view.aspect ? aspectStretch : 1)) / ratio + "px";
+  }
+
   function draw() {
     if (opening) return;
     drawPixels();
@@ -246,7 +270,10 @@
     $("nine").checked = nine;
     $("aspect").checked = aspect;
     draw();
-    if (!opening) fit();
+    if (!opening) {
+      fit();
+      drawPiece();
+    }
     remember();
   }
 
@@ -312,7 +339,7 @@
     $("cps").onchange = () => { if (!setSpeed("cps", Number($("cps").value))) $("cps").value = String(M._page_speed()); };
     $("nine").onchange = () => setLook($("nine").checked, view.aspect);
     $("aspect").onchange = () => setLook(view.nine, $("aspect").checked);
-    window.addEventListener("resize", fit);
+    window.addEventListener("resize", () => { fit(); fitPiece(); });
     document.addEventListener("fullscreenchange", fit);
     document.addEventListener("keydown", onKey);
     window.addEventListener("hashchange", () => followAddress(readAddress(location.hash)));
@@ -353,6 +380,7 @@
     opening = false;
     seek(view.t);
     fit();
+    drawPiece();
     listen();
     if (wanted.t === undefined) setPlaying(true);
     return exe;
@@ -362,7 +390,7 @@
   for (const e of document.querySelectorAll("[data-skip]")) e.textContent = String(skipSeconds);
   // What a page that embeds this script for its own checks may drive (nothing here listens).
   const player = {
-    canvas, seek, exe, hashOf, press: (key) => onKey({ key, target: document.body, preventDefault() {} }),
+    canvas, piece: $("piece"), seek, exe, hashOf, press: (key) => onKey({ key, target: document.body, preventDefault() {} }),
     state: () => ({ t: view.t, playing: view.playing, bytes: M._page_bytes_shown(), duration: duration() }),
     pause: () => setPlaying(false), fit,
   };

@@ -9,7 +9,7 @@ namespace web {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'N', 'S', 'I', 'P', 'A', 'G', 'E'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 
 // The DAC entries a text screen can show: those the default attribute palette names for the
 // sixteen text colours, three components each. The others never reach the screen.
@@ -141,6 +141,13 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   }
   w.text(data.exe_name);
   w.bytes(data.exe);
+  w.u8(static_cast<std::uint8_t>(data.piece_columns));
+  w.u32(static_cast<std::uint32_t>(data.piece.size()));
+  for (const render::CanvasRow& row : data.piece)
+    for (const console::Cell& cell : row) {
+      w.u8(cell.glyph);
+      w.u8(cell.attr);
+    }
   return out;
 }
 
@@ -195,6 +202,14 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   data.exe_name = in.text();
   const auto exe = in.bytes();
   data.exe.assign(exe.begin(), exe.end());
+  data.piece_columns = in.u8();
+  data.piece.resize(in.count(2 * console::kCols));
+  for (render::CanvasRow& row : data.piece)
+    for (console::Cell& cell : row) {
+      cell.glyph = in.u8();
+      cell.attr = in.u8();
+    }
+  if (data.piece_columns < 1 || data.piece_columns > console::kCols) return std::nullopt;
   if (!in.ok || in.at != bytes.size()) return std::nullopt;
   // A speed must be finite and above 0; playback counts on a palette at time 0.
   if (!(bytes_per_second > 0) || !std::isfinite(bytes_per_second) || r.palette.empty() || profile > 1) return std::nullopt;

@@ -19,6 +19,7 @@
 
 #include "timeline/recording.h"
 #include "render/font.h"
+#include "render/canvas_raster.h"
 #include "render/raster.h"
 
 namespace web {
@@ -39,7 +40,11 @@ struct PageData {
   double skip_seconds = 5;                   // how far the arrow keys step, as in `play`
   std::vector<Credit> credits;               // the logo's, then the board's
   std::string exe_name;                      // "INTRO.EXE"
-  std::vector<std::uint8_t> exe;             // the program the run was recorded from
+  std::vector<std::uint8_t> exe;             // the program the run was recorded from, or the art file
+  // An art file's page: the whole piece at its full height, `piece_columns` wide (its SAUCE
+  // width); empty for a program's.
+  int piece_columns = 80;
+  std::vector<render::CanvasRow> piece;
 };
 
 std::vector<std::uint8_t> encode_page_data(const PageData& data);

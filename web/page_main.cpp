@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/vga_palette.h"
+#include "render/canvas_raster.h"
 #include "render/raster.h"
 #include "timeline/playback.h"
 #include "timeline/recording.h"
@@ -31,6 +32,8 @@ struct Page {
   std::size_t drawn_palette = 0;
   bool drawn_text = false;
   bool drawn_nine = false;
+  std::vector<std::uint8_t> piece_rgba;  // an art file's whole piece
+  int piece_width = 0, piece_height = 0;
 };
 
 // The packed block can unpack to at most this much: far more than any run holds.
@@ -38,6 +41,20 @@ constexpr std::size_t kMaxUnpacked = 256u << 20;
 
 std::vector<std::uint8_t> input;  // the block, packed, written by the script
 std::unique_ptr<Page> page;       // the Playback points into its data: never moved
+
+// `image` in RGBA through the text colours of `dac`.
+void to_rgba(const render::Image& image, const pc::Dac& dac, std::vector<std::uint8_t>& rgba) {
+  const render::Palette palette = pc::text_colours(dac);
+  rgba.resize(image.pixels.size() * 4);
+  std::uint8_t* out = rgba.data();
+  for (const std::uint8_t colour : image.pixels) {
+    const render::Rgb& rgb = palette[colour];
+    *out++ = rgb.r;
+    *out++ = rgb.g;
+    *out++ = rgb.b;
+    *out++ = 0xFF;
+  }
+}
 
 void restart() {
   page->playback = timeline::start_playback(page->data.recording);
@@ -106,22 +123,29 @@ EMSCRIPTEN_KEEPALIVE int page_draw(int nine_pixel_columns) {
       p.now.text_visible == page->drawn_text && nine == page->drawn_nine)
     return 0;
   render::rasterize(timeline::visible_screen(p), page->data.glyphs, {.nine_pixel_columns = nine}, page->image);
-  const render::Palette palette = pc::text_colours(p.now.dac);
-  page->rgba.resize(page->image.pixels.size() * 4);
-  std::uint8_t* out = page->rgba.data();
-  for (const std::uint8_t colour : page->image.pixels) {
-    const render::Rgb& rgb = palette[colour];
-    *out++ = rgb.r;
-    *out++ = rgb.g;
-    *out++ = rgb.b;
-    *out++ = 0xFF;
-  }
+  to_rgba(page->image, p.now.dac, page->rgba);
   page->drawn_bytes = p.bytes_fed;
   page->drawn_palette = p.palette_index;
   page->drawn_text = p.now.text_visible;
   page->drawn_nine = nine;
   return 1;
 }
+
+// An art file's whole piece at its full height, with 8- or 9-pixel columns, in the colours it
+// starts in; 0 for a program's page.
+EMSCRIPTEN_KEEPALIVE int page_draw_piece(int nine_pixel_columns) {
+  const web::PageData& data = page->data;
+  if (data.piece.empty()) return 0;
+  const render::Image image = render::rasterize_rows(data.piece, data.piece_columns, data.glyphs,
+                                                     {.nine_pixel_columns = nine_pixel_columns != 0});
+  to_rgba(image, data.recording.palette.front().dac, page->piece_rgba);
+  page->piece_width = image.width;
+  page->piece_height = image.height;
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* page_piece_pixels() { return page->piece_rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int page_piece_width() { return page->piece_width; }
+EMSCRIPTEN_KEEPALIVE int page_piece_height() { return page->piece_height; }
 
 // The look the page opens in when its address names none: 1 for 9-pixel columns, 2 for the aspect.
 EMSCRIPTEN_KEEPALIVE int page_opening_look() {

@@ -283,7 +283,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       // A web page fails as the other formats do.
       {folder_ + "/MISSING.EXE -o " + folder_ + "/out.html", folder_ + "/MISSING.EXE: cannot open"},
       {folder_ + "/BROKEN.EXE -o " + folder_ + "/out.html", folder_ + "/BROKEN.EXE: truncated MZ header"},
-      {kArt + " -o " + folder_ + "/out.html", kArt + ": a web page is made from a program"},
+      {kArt + " -o " + folder_ + "/out.html --logo " + kArt, folder_ + "/out.html: --logo and --board name a program's pictures"},
       {kExe + " -o " + folder_ + "/out.html --fps 10", folder_ + "/out.html: --fps is for a .gif or .cast"},
       {kExe + " -o " + folder_ + "/out.png --logo x.ans", "--logo and --board are for a .html"},
       {kExe + " -o " + folder_ + "/out.html --logo " + folder_ + "/none.ans", folder_ + "/none.ans: cannot open"},

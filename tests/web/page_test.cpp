@@ -271,6 +271,51 @@ TEST_F(WebPage, FitsDesktopPhoneAndLandscape) {
   }
 }
 
+// A piece taller than the screen, as an artist's file: colour changes, CR LF line ends, and a
+// SAUCE record with its title, author and group and a width of 80.
+std::string tall_piece() {
+  std::string art = "\x1b[0m";
+  for (int row = 1; row <= 40; ++row)
+    art += "\x1b[1;" + std::to_string(31 + row % 7) + "mrow " + std::to_string(row) + " \x1b[0;4" +
+           std::to_string(row % 8) + "m\xDB\xB2\xB1\xB0 piece\x1b[0m\r\n";
+  std::string record(128, ' ');
+  record.replace(0, 7, "SAUCE00");
+  record.replace(7, 10, "Tall Piece").replace(42, 3, "Ann").replace(62, 9, "Tidewater");
+  record.replace(82, 8, "19940611");
+  record.replace(90, 4, std::string(4, '\0'));
+  record[94] = 1;  // character art
+  record[95] = 1;  // ANSi
+  record.replace(96, 32, std::string(32, '\0'));
+  record[96] = 80;  // width
+  return art + "\x1a" + record;
+}
+
+// An art file's page plays the piece as it arrives and scrolls, pixel for pixel as render
+// shows it, names it by its SAUCE, and shows the whole piece at full height as render's PNG.
+TEST(WebArtPage, PlaysThePieceAndShowsItWhole) {
+  test_shell::TempFolder folder;
+  test_shell::write_file(folder / "tall.ans", tall_piece());
+  const test_shell::Outcome built = ansintro({"render", folder / "tall.ans", "-o", folder / "tall.html", "--cps", "900"});
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  const std::vector<double> moments = {0.5, 1.4, 1e9};  // a few rows, scrolled, the end
+  const web_test::PageRun run = web_test::open_page(
+      web_test::file_url(web_test::test_page(folder / "tall.html"), "?do=" + pictures_at(moments) + ",piece#t=0"));
+  ASSERT_NE(run.dom.find("data-tested=\"1\""), std::string::npos) << run.dom.substr(0, 2000);
+  EXPECT_NE(run.dom.find("art: Tall Piece"), std::string::npos);
+  EXPECT_NE(run.dom.find("by Ann / Tidewater"), std::string::npos);
+  EXPECT_NE(run.dom.find("save tall.ans"), std::string::npos);
+  const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
+  ASSERT_EQ(pictures.size(), moments.size() + 1);
+  for (std::size_t i = 0; i < moments.size(); ++i)
+    EXPECT_TRUE(same_pixels(pictures[i], rendered(folder, folder / "tall.ans", moments[i], {"--cps", "900"})))
+        << "at " << moments[i];
+  const test_shell::Outcome whole = ansintro({"render", folder / "tall.ans", "-o", folder / "whole.png"});
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  const RgbPicture piece = render_test::read_png(folder / "whole.png");
+  EXPECT_EQ(piece.height, 40 * 16);  // every row, down to the last in use
+  EXPECT_TRUE(same_pixels(pictures.back(), piece));
+}
+
 // An ANSI art file whose SAUCE title is `title` (at most 35 bytes), for the page's credits.
 std::string picture_titled(const std::string& title) {
   std::string record(128, '\0');

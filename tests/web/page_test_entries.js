@@ -6,6 +6,7 @@
 //   key:K     presses key K            seek:T   shows the moment T
 //   png       the canvas's pixels       state    the time, playing or paused, the address
 //   time      the moment shown, every digit
+//   piece     an art file's whole piece, as a png line
 //   exe       the save link's bytes     bytes    how many bytes the console has taken in
 //   layout    where the screen and every control stand, and the window's size
 //   bench:N   times N frames through the run (N at most 100000)
@@ -75,6 +76,7 @@
       } else if (name === "key") player.press(value);
       else if (name === "seek") player.seek(Number(value));
       else if (name === "png") write("png " + player.canvas.toDataURL("image/png"));
+      else if (name === "piece") write("png " + player.piece.toDataURL("image/png"));
       else if (name === "state") write("state " + stateOf(player));
       else if (name === "time") write("time " + String(player.state().t));
       else if (name === "bytes") write("bytes " + player.state().bytes);

@@ -114,11 +114,9 @@ TEST(RenderPng, EndScreenShowsTheCreditInItsGlyphsAndColours) {
   std::remove(path.c_str());
 }
 
-// The 16 colours of a VGA after a mode set, by text colour number.
-const render::Rgb kVga[16] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                              {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                              {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                              {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+// The 16 colours of a VGA after a mode set, by text colour number (their values are checked
+// in tests/pc/vga_palette_test.cpp).
+const pc::TextColours& kVga = pc::kVgaTextColours;
 
 const std::string kIntro = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
 

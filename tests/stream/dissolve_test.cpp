@@ -60,21 +60,14 @@ TEST(Dissolve, SameSeedSameOrderOtherSeedOtherOrder) {
 }
 
 TEST(Dissolve, OrderIsPinnedForAKnownSeed) {
-  // Any change to the draws (another distribution, another shuffle) changes every stream built
-  // from this seed; the first cells of the order catch it.
+  // Any change to the draws (another distribution, another shuffle, a standard library whose
+  // engine differed) changes every stream built from this seed; the first cells of the order
+  // catch it.
   const std::vector<Position> order = order_for(1994, 48);
   EXPECT_EQ(std::vector<Position>(order.begin(), order.begin() + 4),
             (std::vector<Position>{{21, 23}, {4, 25}, {3, 21}, {15, 65}}));
   EXPECT_EQ(stream::derive_seed(1994, 0), 3144491078u);
   EXPECT_EQ(stream::derive_seed(1994, 1), 416574586u);
-}
-
-TEST(Dissolve, RawEngineOutputIsTheStandardOne) {
-  // std::mt19937's 10000th output for the default seed is fixed by the C++ standard; every
-  // order rests on it, so a library that differed would change the stream.
-  std::mt19937 engine;
-  engine.discard(9999);
-  EXPECT_EQ(engine(), 4123659995u);
 }
 
 TEST(Dissolve, DerivedSeedsAreIndependent) {

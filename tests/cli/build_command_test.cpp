@@ -1,11 +1,8 @@
 // `ansintro build` as a user runs it: bad pictures are refused with a message naming the file,
 // the place and the rule, a non-zero exit and no output file; good ones give the same bytes
 // wherever and whenever they are built.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,27 +12,13 @@
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
-
-struct Result {
-  int exit_code;
-  std::string err;
-};
-
-// Runs a shell command line in `dir`, with stderr kept.
-Result run_in(const fs::path& dir, const std::string& env, const std::string& args) {
-  const fs::path err = dir / "stderr.txt";
-  std::string line = "cd " + test_shell::quote(dir) + " && " + env + " " + test_shell::quote(kAnsintro) + " " +
-                     args + " 2>" + test_shell::quote(err) + " >/dev/null";
-  int status = std::system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_shell::read_file(err)};
-}
 
 class BuildFromPictures : public ::testing::Test {
  protected:
@@ -95,7 +78,7 @@ TEST_F(BuildFromPictures, BadArtIsRefusedAndLeavesNoFile) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir_ / (c.name + ".ans");
     if (c.exists) test_shell::write_file(file, c.bytes);
-    const Result r = run_in(dir_, "", "build " + c.option + " '" + file.string() + "' -o OUT.EXE");
+    const test_shell::Outcome r = test_shell::ansintro("build " + c.option + " '" + file.string() + "' -o OUT.EXE", dir_);
     EXPECT_NE(r.exit_code, 0);
     for (const std::string& part : c.message)
       EXPECT_NE(r.err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << r.err;
@@ -109,10 +92,10 @@ TEST_F(BuildFromPictures, BadArtIsRefusedAndLeavesNoFile) {
 TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
   fs::create_directories(dir_ / "one" / "deeper");
   fs::create_directories(dir_ / "two");
-  const Result a = run_in(dir_ / "one" / "deeper", "TZ=Pacific/Kiritimati LC_ALL=C.UTF-8",
-                          "build -o INTRO.EXE --save-stream STREAM.BIN");
-  const Result b = run_in(dir_ / "two", "TZ=America/St_Johns LC_ALL=POSIX",
-                          "build -o INTRO.EXE --seed 1994");
+  const test_shell::Outcome a = test_shell::ansintro("build -o INTRO.EXE --save-stream STREAM.BIN",
+                                                     dir_ / "one" / "deeper", "TZ=Pacific/Kiritimati LC_ALL=C.UTF-8");
+  const test_shell::Outcome b =
+      test_shell::ansintro("build -o INTRO.EXE --seed 1994", dir_ / "two", "TZ=America/St_Johns LC_ALL=POSIX");
   ASSERT_EQ(a.exit_code, 0) << a.err;
   ASSERT_EQ(b.exit_code, 0) << b.err;
   const std::string exe = test_shell::read_file(dir_ / "one" / "deeper" / "INTRO.EXE");
@@ -129,8 +112,8 @@ TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
 }
 
 TEST_F(BuildFromPictures, SeedChangesTheStream) {
-  ASSERT_EQ(run_in(dir_, "", "build -o A.EXE --seed 2").exit_code, 0);
-  ASSERT_EQ(run_in(dir_, "", "build -o B.EXE --seed 3").exit_code, 0);
+  ASSERT_EQ(test_shell::ansintro("build -o A.EXE --seed 2", dir_).exit_code, 0);
+  ASSERT_EQ(test_shell::ansintro("build -o B.EXE --seed 3", dir_).exit_code, 0);
   const std::string a = test_shell::read_file(dir_ / "A.EXE");
   const std::string b = test_shell::read_file(dir_ / "B.EXE");
   EXPECT_NE(a, b);
@@ -150,7 +133,7 @@ std::size_t files_in(const std::string& folder) {
 TEST(BuildCommand, WritesTheLinkedExecutable) {
   test_shell::TempFolder folder;
   test_shell::write_file(folder / "s.bin", "\x1b[2Jhello\r\n");
-  auto r = test_shell::run({kAnsintro, "build", "--stream", folder / "s.bin", "-o", folder / "OUT.EXE"});
+  auto r = test_shell::run({test_shell::kAnsintro, "build", "--stream", folder / "s.bin", "-o", folder / "OUT.EXE"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   auto expected = stream::link_executable(io::read_file(folder / "s.bin"));
   EXPECT_EQ(io::read_file(folder / "OUT.EXE"), expected);
@@ -172,16 +155,16 @@ TEST(BuildCommand, FailedBuildLeavesNoFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_shell::write_file(folder / c.name, c.bytes);
-    auto r = test_shell::run({kAnsintro, "build", "--stream", folder / c.name, "-o", folder / "OUT.EXE"});
+    auto r = test_shell::run({test_shell::kAnsintro, "build", "--stream", folder / c.name, "-o", folder / "OUT.EXE"});
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_NE(r.err.find(folder / c.name), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "OUT.EXE"));
   }
-  auto missing = test_shell::run({kAnsintro, "build", "--stream", folder / "none.bin", "-o", folder / "OUT.EXE"});
+  auto missing = test_shell::run({test_shell::kAnsintro, "build", "--stream", folder / "none.bin", "-o", folder / "OUT.EXE"});
   EXPECT_EQ(missing.exit_code, 2);
   test_shell::write_file(folder / "good.bin", "fine");
-  auto no_folder = test_shell::run({kAnsintro, "build", "--stream", folder / "good.bin", "-o", folder / "no/such/OUT.EXE"});
+  auto no_folder = test_shell::run({test_shell::kAnsintro, "build", "--stream", folder / "good.bin", "-o", folder / "no/such/OUT.EXE"});
   EXPECT_EQ(no_folder.exit_code, 2);
   EXPECT_NE(no_folder.err.find(folder / "no/such/OUT.EXE"), std::string::npos) << no_folder.err;
   // With --save-stream there are two outputs: when either cannot be written, neither is.
@@ -191,7 +174,7 @@ TEST(BuildCommand, FailedBuildLeavesNoFile) {
       {"--save-stream", folder.path(), "-o", folder / "OUT.EXE"},
   };
   for (const auto& outputs : two_outputs) {
-    std::vector<std::string> argv = {kAnsintro, "build", "--stream", folder / "good.bin"};
+    std::vector<std::string> argv = {test_shell::kAnsintro, "build", "--stream", folder / "good.bin"};
     argv.insert(argv.end(), outputs.begin(), outputs.end());
     auto r = test_shell::run(argv);
     EXPECT_EQ(r.exit_code, 2) << r.err;

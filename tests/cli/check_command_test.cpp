@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 
 namespace {
@@ -16,18 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFolder = fs::path(ANSINTRO_BINARY_DIR) / "test-files" / "check";
-const std::string kAnsintro = std::string(ANSINTRO_BINARY_DIR) + "/ansintro";
-
-struct Result {
-  int exit_code;
-  std::string out;
-};
-
 // `args` is a shell command line's tail; standard output and error come back as one text.
-Result run(const std::string& args) {
-  const test_shell::Outcome outcome = test_shell::run({"sh", "-c", kAnsintro + " " + args + " 2>&1"});
-  return {outcome.exit_code, outcome.out};
-}
+test_shell::Outcome run(const std::string& args) { return test_shell::ansintro(args + " 2>&1"); }
 
 std::string write(const std::string& name, const std::string& bytes) {
   fs::create_directories(kFolder);
@@ -68,7 +59,7 @@ TEST(CheckCommand, Files) {
       {"a folder", kFolder.string(), 2, {"is a folder, not a file"}},
   };
   for (const Row& r : rows) {
-    const Result result = run("check '" + r.file + "'");
+    const test_shell::Outcome result = run("check '" + r.file + "'");
     EXPECT_EQ(result.exit_code, r.exit_code) << r.name << "\n" << result.out;
     for (const std::string& s : r.says) {
       EXPECT_NE(result.out.find(s), std::string::npos) << r.name << ": no \"" << s << "\" in\n" << result.out;
@@ -80,14 +71,14 @@ TEST(CheckCommand, ReadsTheStreamInsideAnExecutable) {
   const std::string stream = write("inside.stream", kGoodStream);
   const std::string exe = (kFolder / "INSIDE.EXE").string();
   ASSERT_EQ(run("build --stream '" + stream + "' -o '" + exe + "'").exit_code, 0);
-  const Result result = run("check '" + exe + "'");
+  const test_shell::Outcome result = run("check '" + exe + "'");
   EXPECT_EQ(result.exit_code, 0) << result.out;
   EXPECT_NE(result.out.find("the stream inside the executable keeps every rule"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("bytes: 57"), std::string::npos) << result.out;
 
   // Without a file, check reads the INTRO.EXE beside ansintro.
-  const Result beside = run("check");
+  const test_shell::Outcome beside = run("check");
   EXPECT_EQ(beside.exit_code, 0) << beside.out;
   EXPECT_NE(beside.out.find("/INTRO.EXE: the stream inside the executable keeps every rule"),
             std::string::npos)
@@ -99,7 +90,7 @@ TEST(CheckCommand, TenMegabytesOfRandomBytes) {
   std::string bytes(10 * 1024 * 1024, '\0');
   for (char& b : bytes) b = static_cast<char>(random() & 0xFFu);
   const std::string path = write("random.bin", bytes);
-  const Result result = run("check '" + path + "'");
+  const test_shell::Outcome result = run("check '" + path + "'");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(count_lines(result.out, "random.bin: offset "), 100u) << result.out.substr(0, 2000);
   EXPECT_NE(result.out.find(" more ("), std::string::npos);

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
-const std::string kIntro = ANSINTRO_BINARY_DIR "/INTRO.EXE";
+using test_shell::kAnsintro;
+using test_shell::kIntro;
 const std::string kFixtures = ANSINTRO_BINARY_DIR "/tests/fixtures/";
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

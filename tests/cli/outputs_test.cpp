@@ -14,14 +14,15 @@
 
 #include "io/read_file.h"
 #include "stream/executable.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
-const std::string kIntro = ANSINTRO_BINARY_DIR "/INTRO.EXE";
+using test_shell::kAnsintro;
+using test_shell::kIntro;
 const std::string kRunaway = ANSINTRO_BINARY_DIR "/tests/fixtures/runaway.exe";
 const std::string kStream = "\x1b[2Jhello\r\n";
 

@@ -13,25 +13,19 @@
 #include "tests/art/show_fixture.h"
 #include "tests/player/cast_reader.h"
 #include "tests/render/decode.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-  int exit_code;
-  std::string output;  // stdout and stderr
-};
+using CommandResult = test_shell::Outcome;
 
-CommandResult ansintro(const std::string& args) {
-  // A hang becomes exit code 124, without output.
-  const std::string command = "timeout 300 " + std::string(ANSINTRO_BINARY_DIR) + "/ansintro " + args + " 2>&1";
-  const test_shell::Outcome outcome = test_shell::run({"sh", "-c", command});
-  return {outcome.exit_code, outcome.out};
-}
+// `ansintro ARGS`; its standard output and error as one text, `out`.
+CommandResult ansintro(const std::string& args) { return test_shell::ansintro(args + " 2>&1"); }
 
-const std::string kExe = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
+const std::string& kExe = test_shell::kIntro;
 // An ANSI art file: render shows art, but a web page carries a program.
 const std::string kArt = std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans";
 
@@ -57,14 +51,14 @@ class RenderCommand : public testing::Test {
 TEST_F(RenderCommand, WritesAPngOfTheEndInTheAskedGeometry) {
   const std::string out = folder_ + "/end.png";
   CommandResult run = ansintro("render " + kExe + " -o " + out + " --cps 100000 --9px --aspect");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   render_test::RgbPicture picture = render_test::read_png(out);
   EXPECT_EQ(picture.width, 720);
   EXPECT_EQ(picture.height, 540);
   // The asciicast comes from the player's writer: a version 2 header, then output events.
   const std::string cast = folder_ + "/run.cast";
   run = ansintro("render " + kExe + " -o " + cast + " --cps 100000");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   std::ifstream in(cast);
   std::string header, event;
   std::getline(in, header);
@@ -82,7 +76,7 @@ TEST_F(RenderCommand, WritesASelfContainedReproduciblePage) {
 #endif
   const std::string page = folder_ + "/intro.html", again = folder_ + "/again.html";
   CommandResult run = ansintro("render " + kExe + " -o " + page + " --cps 9000");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_EQ(ansintro("render " + kExe + " -o " + again + " --cps 9000").exit_code, 0);
   std::ifstream in(page, std::ios::binary);
   const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -103,7 +97,7 @@ TEST_F(RenderCommand, WritesASelfContainedReproduciblePage) {
 TEST_F(RenderCommand, WritesAnAnsimationWithThePicturesSauce) {
   const std::string out = folder_ + "/intro.ANS";
   const CommandResult run = ansintro("render " + kExe + " -o " + out);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -128,7 +122,7 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
   test_shell::write_file(tall, art_test::tall_art());
   const std::string png = folder_ + "/tall.png";
   CommandResult run = ansintro("render " + tall + " -o " + png);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   render_test::RgbPicture picture = render_test::read_png(png);
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, art_test::kTallRows * 16);  // the final CR LF adds no blank row
@@ -142,7 +136,7 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
   narrow_art = narrow_art.substr(0, narrow_art.find('\x1a')) + art_test::sauce("Narrow", "Kit", "Ourselves", 40);
   test_shell::write_file(folder_ + "/narrow.ans", narrow_art);
   run = ansintro("render " + folder_ + "/narrow.ans -o " + png + " --9px --aspect");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   picture = render_test::read_png(png);
   EXPECT_EQ(picture.width, 40 * 9);
   EXPECT_EQ(picture.height, 1296);  // 960 rows of pixels, 1.35 times
@@ -150,7 +144,7 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
 
   // --at: the screen at that moment, as the console showed it, the last rows scrolled up.
   run = ansintro("render " + tall + " -o " + png + " --at 100 --cps 100000");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   picture = render_test::read_png(png);
   EXPECT_EQ(picture.height, 400);
   EXPECT_EQ(picture.at(3, 23 * 16 + 8), green);  // row 60 of the piece on screen row 24
@@ -158,13 +152,13 @@ TEST_F(RenderCommand, AnArtFileIsDrawnWholeAtItsFullHeight) {
   // A GIF of its arrival ends on that screen; a cast carries the SAUCE in its title.
   const std::string gif = folder_ + "/tall.gif";
   run = ansintro("render " + tall + " -o " + gif + " --cps 20000");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   const render_test::GifMovie movie = render_test::read_gif(gif);
   ASSERT_FALSE(movie.frames.empty());
   EXPECT_EQ(movie.frames.back().picture, picture);
   const std::string cast = folder_ + "/tall.cast";
   run = ansintro("render " + tall + " -o " + cast + " --cps 20000");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   std::ifstream in(cast);
   std::string header;
   std::getline(in, header);
@@ -180,7 +174,7 @@ TEST_F(RenderCommand, RowsThatScrollInAreBlack) {
   const render::Rgb black{0, 0, 0}, blue{0, 0, 170};
   const std::string png = folder_ + "/blue.png";
   CommandResult run = ansintro("render " + file + " -o " + png);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   render_test::RgbPicture picture = render_test::read_png(png);
   ASSERT_EQ(picture.height, 27 * 16);  // 26 lines and the row of the x
   EXPECT_EQ(picture.at(0, 25 * 16), blue);  // "line 26" was written in blue
@@ -188,7 +182,7 @@ TEST_F(RenderCommand, RowsThatScrollInAreBlack) {
   EXPECT_EQ(picture.at(40 * 8, 25 * 16 + 8), black);  // right of "line 26", in a row that scrolled in
   // The screen at the end, as `play` shows it, agrees.
   run = ansintro("render " + file + " -o " + png + " --at 100 --cps 100000");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   picture = render_test::read_png(png);
   for (const int col : {1, 6, 10}) EXPECT_EQ(picture.at((col - 1) * 8 + 4, 24 * 16 + 8), black) << "column " << col;
   EXPECT_EQ(picture.at(40 * 8, 23 * 16 + 8), black);
@@ -208,25 +202,25 @@ TEST_F(RenderCommand, IceColoursFollowTheSauceUnlessAFlagSays) {
     const std::string file = folder_ + "/ice.ans";
     test_shell::write_file(file, art_test::blinking_red_art(c.sauce_flags));
     CommandResult run = ansintro("render " + file + " -o " + folder_ + "/ice.png" + c.flags);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.out;
     render_test::RgbPicture picture = render_test::read_png(folder_ + "/ice.png");
     ASSERT_EQ(picture.height, 16);
     EXPECT_EQ(picture.at(4, 8), c.shown);
     EXPECT_EQ(picture.at(5 * 8 + 4, 8), red);  // the cell without bit 7
     run = ansintro("render " + file + " -o " + folder_ + "/ice.gif --cps 100000" + c.flags);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.out;
     const render_test::GifMovie movie = render_test::read_gif(folder_ + "/ice.gif");
     ASSERT_FALSE(movie.frames.empty());
     EXPECT_EQ(movie.frames.back().picture.at(4, 8), c.shown);
     run = ansintro("render " + file + " -o " + folder_ + "/ice.cast --cps 100000" + c.flags);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.out;
     const std::string cast = test_shell::read_file(folder_ + "/ice.cast");
     const std::string sgr = "48;2;" + std::to_string(c.shown.r) + ";" + std::to_string(c.shown.g) + ";" + std::to_string(c.shown.b);
     EXPECT_NE(cast.find(sgr), std::string::npos) << cast;
   }
   const CommandResult both = ansintro("render " + folder_ + "/ice.ans -o " + folder_ + "/x.png --ice --blink");
   EXPECT_NE(both.exit_code, 0);
-  EXPECT_NE(both.output.find("excludes"), std::string::npos) << both.output;
+  EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;
 }
 
 // Hostile bytes in the art and in its SAUCE are drawn as glyphs or dropped, never passed on.
@@ -234,10 +228,10 @@ TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   const std::string hostile = folder_ + "/hostile.ans";
   test_shell::write_file(hostile, art_test::hostile_art());
   CommandResult run = ansintro("render " + hostile + " -o " + folder_ + "/hostile.png");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(render_test::read_png(folder_ + "/hostile.png").width, 640);
   run = ansintro("render " + hostile + " -o " + folder_ + "/hostile.cast --cps 100000");  // in one frame
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   std::ifstream in(folder_ + "/hostile.cast");
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   const std::string header = text.substr(0, text.find('\n'));
@@ -256,8 +250,8 @@ TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   for (int i = 0; i < 5000; ++i) endless += "x\n";
   test_shell::write_file(folder_ + "/endless.ans", endless);
   run = ansintro("render " + folder_ + "/endless.ans -o " + folder_ + "/endless.png");
-  EXPECT_EQ(run.exit_code, 2) << run.output;
-  EXPECT_NE(run.output.find(folder_ + "/endless.ans: the art is taller than 4000 rows"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_NE(run.out.find(folder_ + "/endless.ans: the art is taller than 4000 rows"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(folder_ + "/endless.png"));
 }
 
@@ -295,8 +289,8 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro("render " + c.args);
-    EXPECT_EQ(run.exit_code, 2) << c.args << "\n" << run.output;
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_EQ(run.exit_code, 2) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
   }
   EXPECT_FALSE(fs::exists(folder_ + "/out.bmp"));
   EXPECT_FALSE(fs::exists(folder_ + "/out.png"));
@@ -333,8 +327,8 @@ TEST_F(RenderCommand, RefusesSpeedsAndTimesThatWouldNeverEnd) {
   };
   for (const Case& c : cases) {
     CommandResult run = ansintro(c.args);
-    EXPECT_NE(run.exit_code, 0) << c.args << "\n" << run.output;
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_NE(run.exit_code, 0) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
   }
   EXPECT_TRUE(fs::is_empty(folder_));
 }
@@ -344,31 +338,31 @@ TEST_F(RenderCommand, RefusesSpeedsAndTimesThatWouldNeverEnd) {
 TEST_F(RenderCommand, AMovieOverTheFrameCapIsRefusedFirstWithARateThatFits) {
   const std::string gif = folder_ + "/capped.gif";
   CommandResult run = ansintro("render " + kExe + " -o " + gif + " --max-frames 50");
-  ASSERT_EQ(run.exit_code, 2) << run.output;
-  EXPECT_NE(run.output.find(gif + ": the GIF would hold "), std::string::npos) << run.output;
+  ASSERT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_NE(run.out.find(gif + ": the GIF would hold "), std::string::npos) << run.out;
   const std::string give = "more than --max-frames 50; give --fps ";
-  const std::size_t at = run.output.find(give);
-  ASSERT_NE(at, std::string::npos) << run.output;
-  const std::string fps = run.output.substr(at + give.size(), run.output.find(' ', at + give.size()) - at - give.size());
+  const std::size_t at = run.out.find(give);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string fps = run.out.substr(at + give.size(), run.out.find(' ', at + give.size()) - at - give.size());
   EXPECT_TRUE(fs::is_empty(folder_));
 
   run = ansintro("render " + kExe + " -o " + gif + " --max-frames 50 --fps " + fps);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   const render_test::GifMovie movie = render_test::read_gif(gif);
   EXPECT_LE(movie.frames.size(), 50u);
   EXPECT_GT(movie.frames.size(), 10u);
 
   run = ansintro("render " + kExe + " -o " + folder_ + "/capped.cast --max-frames 20");
-  EXPECT_EQ(run.exit_code, 2) << run.output;
-  EXPECT_NE(run.output.find("the cast would hold "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("or --max-frames 0 to lift the cap"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_NE(run.out.find("the cast would hold "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("or --max-frames 0 to lift the cap"), std::string::npos) << run.out;
 
   // The intro as a cast at 100 frames a second has well over a thousand: said first, then made.
   const std::string cast = folder_ + "/long.cast";
   run = ansintro("render " + kExe + " -o " + cast + " --fps 100 --max-frames 0");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find(cast + ": the cast will hold "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(" frames, about "), std::string::npos) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find(cast + ": the cast will hold "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" frames, about "), std::string::npos) << run.out;
   EXPECT_GT(fs::file_size(cast), 0u);
   EXPECT_EQ(leftovers(folder_), 0);
 }
@@ -377,7 +371,7 @@ TEST(RenderHelp, Answers) {
   CommandResult run = ansintro("render --help");
   EXPECT_EQ(run.exit_code, 0);
   for (const char* flag : {"--at", "--fps", "--9px", "--aspect", "--baud", "--cps", "--ips", "--max-frames"})
-    EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+    EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace

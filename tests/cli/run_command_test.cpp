@@ -9,12 +9,13 @@
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 
 namespace {
 
-const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
-const std::string kIntro = ANSINTRO_BINARY_DIR "/INTRO.EXE";
+using test_shell::kAnsintro;
+using test_shell::kIntro;
 
 std::string intro_stream() {
   auto s = stream::stream_of_executable(io::read_file(kIntro));

@@ -10,12 +10,13 @@
 #include "art/sauce.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/dosbox.h"
 #include "tests/support/shell.h"
 
 namespace {
 
-const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
+using test_shell::kAnsintro;
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 

@@ -27,6 +27,7 @@
 #include "tests/player/cast_reader.h"
 #include "tests/player/intro_fixture.h"
 #include "tests/player/terminal_model.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 #include "timeline/art_run.h"
 #include "timeline/frame.h"
@@ -40,7 +41,7 @@ using player_test::TerminalModel;
 using player_test::rgb_name;
 using namespace std::chrono_literals;
 
-const std::string kAnsintro = ANSINTRO_BINARY_DIR "/ansintro";
+using test_shell::kAnsintro;
 
 using test_shell::quote;
 

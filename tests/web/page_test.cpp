@@ -11,6 +11,7 @@
 
 #include "stream/executable.h"
 #include "tests/render/decode.h"
+#include "tests/support/ansintro.h"
 #include "tests/support/shell.h"
 #include "tests/web/browser.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using render_test::RgbPicture;
 
-const std::string kAnsintro = std::string(ANSINTRO_BINARY_DIR) + "/ansintro";
+using test_shell::kAnsintro;
 const std::string kExe = std::string(ANSINTRO_BINARY_DIR) + "/INTRO.EXE";
 
 test_shell::Outcome ansintro(std::vector<std::string> args) {

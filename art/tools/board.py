@@ -1,15 +1,16 @@
 """The Cinder BBS board screen: "CINDER" in heavy split letters eight rows high, cyan above
 the cut and white below it, then the board's facts, its motto and the producer line.
 
-Every stroke is four columns wide and keeps its columns across the cut, so the two halves read
+Every stem is four columns wide and keeps its columns across the cut, so the two halves read
 as one letter cut through; the bars that meet the cut (the E's middle arm, the R's bowl) cross
 it. The rows fix the halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
 (38h): the face brightens row by row towards the cut (B2h, B1h, B0h), and the last cell of each
 stroke on its row is B2h, a bevel on the side turned from the light. Row 7 is the cut: a cyan
 upper half block (03h) under every stroke that crosses it, whose lower half is the thin black
-line between the halves. Rows 8-11 are drawn in half rows: white blocks and half blocks for
-the face, and the last cell of each stroke on its row B2h in white on light grey (7Fh), the
-same bevel. The name is centred with a margin on both sides.
+line between the halves. Rows 8-11 are drawn in half rows: the face fades from white (DBh,
+0Fh) on row 8 through the shades in white on light grey (7Fh) to B0h on row 11, each stroke's
+last cell on its row a step greyer, the same bevel; half blocks (0Fh) only where an edge cuts a
+cell on the white rows. The name is centred with a margin on both sides.
 """
 
 from ansi_canvas import Canvas, FULL, LOWER, UPPER, MEDIUM, DARK, LIGHT, DOT, RULE
@@ -34,7 +35,7 @@ LETTERS = {
         "XXXX....XXX",
         "XXXX....XXX",
         "XXXXXXXXXXX",
-        ".XXXXXXXXXX",
+        "XXXXXXXXXXX",
     ]),
     "I": ([
         "XXXXXXXX",
@@ -52,19 +53,19 @@ LETTERS = {
         "XXXXXXXX",
     ]),
     "N": ([
-        "XXXXX....XXXX",
-        "XXXXXX...XXXX",
-        "XXXX.XX..XXXX",
-        "XXXX.XXX.XXXX",
+        "XXXXXXX....XXXX",
+        "XXXX.XXX...XXXX",
+        "XXXX.XXX...XXXX",
+        "XXXX..XXX..XXXX",
     ], [
-        "XXXX.XXX.XXXX",
-        "XXXX.XXX.XXXX",
-        "XXXX..XXXXXXX",
-        "XXXX..XXXXXXX",
-        "XXXX...XXXXXX",
-        "XXXX...XXXXXX",
-        "XXXX....XXXXX",
-        "XXXX....XXXXX",
+        "XXXX..XXX..XXXX",
+        "XXXX..XXX..XXXX",
+        "XXXX...XXX.XXXX",
+        "XXXX...XXX.XXXX",
+        "XXXX...XXX.XXXX",
+        "XXXX...XXX.XXXX",
+        "XXXX....XXXXXXX",
+        "XXXX....XXXXXXX",
     ]),
     "D": ([
         "XXXXXXXXX..",
@@ -77,32 +78,32 @@ LETTERS = {
         "XXXX....XXX",
         "XXXX....XXX",
         "XXXX....XXX",
-        "XXXX...XXXX",
+        "XXXX....XXX",
         "XXXXXXXXXX.",
-        "XXXXXXXXX..",
+        "XXXXXXXXXX.",
     ]),
     "E": ([
-        "XXXXXXXXXX",
-        "XXXX......",
-        "XXXX......",
-        "XXXXXXXX..",
+        "XXXXXXXX.",
+        "XXXX.....",
+        "XXXX.....",
+        "XXXXXXX..",
     ], [
-        "XXXXXXXX..",
-        "XXXXXXXX..",
-        "XXXX......",
-        "XXXX......",
-        "XXXX......",
-        "XXXX......",
-        "XXXXXXXXXX",
-        "XXXXXXXXXX",
+        "XXXXXXX..",
+        "XXXXXXX..",
+        "XXXX.....",
+        "XXXX.....",
+        "XXXX.....",
+        "XXXX.....",
+        "XXXXXXXXX",
+        "XXXXXXXXX",
     ]),
     "R": ([
         "XXXXXXXXX..",
-        "XXXX...XXX.",
-        "XXXX....XXX",
-        "XXXXXXXXXX.",
+        "XXXX..XXXX.",
+        "XXXX..XXXX.",
+        "XXXXXXXXX..",
     ], [
-        "XXXXXXXXXX.",
+        "XXXXXXXXX..",
         "XXXXXXXXX..",
         "XXXX..XXX..",
         "XXXX..XXX..",
@@ -146,13 +147,20 @@ def upper_cell(upper, row, col):
     return (DARK if (row, col + 1) not in upper else UPPER_FACE[row]), 0x38
 
 
+# The white face by row, fading to grey towards the feet; the bevel a step greyer.
+LOWER_FACE = {8: FULL, 9: DARK, 10: MEDIUM, 11: LIGHT}
+GREYER = {FULL: DARK, DARK: MEDIUM, MEDIUM: LIGHT, LIGHT: LIGHT}
+
+
 def lower_cell(lower, row, col):
     """The glyph and attribute of one cell of rows 8-11, from its two halves, or None."""
     h = 2 * (row - 8)
     top, bottom = (h, col) in lower, (h + 1, col) in lower
     if top and bottom:
-        edge = (h, col + 1) not in lower and (h + 1, col + 1) not in lower
-        return (DARK, 0x7F) if edge else (FULL, 0x0F)
+        face = LOWER_FACE[row]
+        if (h, col + 1) not in lower and (h + 1, col + 1) not in lower:
+            face = GREYER[face]
+        return (face, 0x0F) if face == FULL else (face, 0x7F)
     if top:
         return UPPER, 0x0F
     if bottom:

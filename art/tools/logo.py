@@ -4,13 +4,12 @@ The bar runs the band's full width, rows 10-15: a tube of dark blue rims, bright
 light cyan gleam along its top, and a red core. Round the word it glows, a lens of the bright
 colours; towards its rounded ends it cools to the dark ones. It runs through the lettering:
 its colours show in the counters and the gaps, and a black outline half a column or half a row
-wide keeps each stroke clear of it. Every stroke is three columns wide: a K whose arm and leg
-are stairs of half rows that leave one junction (its inside black), an i with its dot, an l,
-an n with a rounded shoulder. One light falls from above and a little to the left: every
-letter is lit in the same horizontal bands, white at the top greying to the feet, a stroke's
-left-hand column a step brighter and its right-hand one a step darker, and a cell that faces
-up brighter still. Below the word, a shadow under each foot that its row can hold, and the
-signature.
+wide keeps each stroke clear of it. Every stroke is as heavy as the others: stems three
+columns wide, the K's arm and leg stairs of half rows four columns wide that leave one junction;
+an i whose dot stands free of its stem across a whole row of the bar, an l, an n with rounded
+shoulders. One light falls from above, in the bar's own horizontal bands: white tops, darkest
+level with the red core, lighter again below, like chrome, and a cell that faces up brighter.
+Below the word, its shadow, and the signature.
 
 Letters are drawn in quarters (half a column by half a row); cells.py picks the glyph and
 attribute that show a cell's four quarters best within what its row allows.
@@ -23,35 +22,37 @@ TOP_ROW = 9
 BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the rows' backgrounds: blue, red, blue
 BAND_COLS = (2, 79)
 CENTRE = 40.5  # the bar is centred on the screen
-SHADOW_COLS = (28, 50)  # where row 16 may hold the feet's shadow
+SHADOW_COLS = (28, 50)  # where row 16 may hold the word's shadow
 
 # The word, a character a column, by half row from the top of row 9 (half row 0, empty: the
 # letters rise half a row above the bar) to the foot of row 15 (half row 13), from column
-# WORD_LEFT. X is the letter, k the inside of the K (black, so that no scrap of the bar shows
-# between its strokes), . what the bar shows. The K's arm and leg are stairs of half rows three
-# columns wide that leave one junction; the n's shoulder rounds off by a half row.
+# WORD_LEFT. X is the letter, . what the bar shows, b the bar with no outline (a whole row of
+# it frees the i's dot). The K's arm and leg are stairs of half rows four columns wide, as heavy
+# as a stem, that leave one junction; the i's dot and the n stand on row 12's top, and the n's
+# shoulders round off by a half row.
 WORD_LEFT = 24
 WORD = [
-    "...............................",
-    "XXXkkkkkXXX..XXX..XXX..........",
-    "XXXkkkkXXXk..XXX..XXX..........",
-    "XXXkkkXXXkk..XXX..XXX..........",
-    "XXXkkXXXkkk.......XXX..........",
-    "XXXkXXXkkkk..XXX..XXX..XXXXXXX.",
-    "XXXXXXkkkkk..XXX..XXX..XXXXXXXX",
-    "XXXXXXkkkkk..XXX..XXX..XXX..XXX",
-    "XXXXXXkkkkk..XXX..XXX..XXX..XXX",
-    "XXXkXXXkkkk..XXX..XXX..XXX..XXX",
-    "XXXkkXXXkkk..XXX..XXX..XXX..XXX",
-    "XXXkkkXXXkk..XXX..XXX..XXX..XXX",
-    "XXXkkkkXXXk..XXX..XXX..XXX..XXX",
-    "XXXkkkkkXXX..XXX..XXX..XXX..XXX",
+    "................................",
+    "XXX......XXXX.......XXX.........",
+    "XXX.....XXXX...XXX..XXX.........",
+    "XXX....XXXX....XXX..XXX.........",
+    "XXX...XXXX.....bbb..XXX.........",
+    "XXX..XXXX......bbb..XXX.........",
+    "XXX.XXXX.......XXX..XXX...XXXXXX",
+    "XXXXXXX........XXX..XXX..XXXXXXXX",
+    "XXXXXXX........XXX..XXX..XXX..XXX",
+    "XXX.XXXX.......XXX..XXX..XXX..XXX",
+    "XXX..XXXX......XXX..XXX..XXX..XXX",
+    "XXX...XXXX.....XXX..XXX..XXX..XXX",
+    "XXX....XXXX....XXX..XXX..XXX..XXX",
+    "XXX.....XXXX...XXX..XXX..XXX..XXX",
 ]
 
-# The light falls from above and a little to the left. By half row: the index into cells.RAMP
-# (white, light grey, the three shades in 78h, dark grey); a stroke's left-hand column a step
-# brighter, its right-hand column a step darker; a cell whose top faces up two steps brighter.
-LEVEL = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4]
+# The light falls from above, in the same horizontal bands as the bar's: by half row, the index
+# into cells.RAMP (white, light grey, the three shades in 78h, dark grey): white tops, darkest
+# level with the red core, lighter again below it, like chrome. A cell whose top faces up is
+# two steps brighter.
+LEVEL = [0, 0, 0, 0, 2, 2, 4, 4, 4, 4, 3, 3, 3, 3]
 CAP_GAIN = 2
 OUTLINE = [(-1, 0), (1, 0), (0, -1), (0, 1)]
 
@@ -116,10 +117,6 @@ def draw():
     def light(hx, p):
         row = TOP_ROW + p // 2
         level = LEVEL[p]
-        if (hx - 2, p) not in letter:
-            level -= 1  # the stroke's left-hand column
-        elif (hx + 2, p) not in letter:
-            level += 1  # its right-hand column
         if (hx, 2 * (row - TOP_ROW) - 1) not in letter:
             level -= CAP_GAIN  # the cell's top faces up
         return ("lit", min(5, max(0, level)))
@@ -127,8 +124,10 @@ def draw():
     def quarter(hx, p):
         if (hx, p) in letter:
             return light(hx, p)
-        if word.get((hx, p)) == "k":
-            return 0
+        if not 2 <= p <= 13:
+            return None
+        if word.get((hx, p)) == "b":
+            return bar(hx, p)
         if not 2 <= p <= 13:
             return None
         if any((hx + dx, p + dp) in letter for dx, dp in OUTLINE):
@@ -148,10 +147,9 @@ def draw():
                 qs = [0 if q is None else q for q in qs]
             canvas.put(row, col, *cells.choose(qs, allowed_in(row), plain))
 
-    # The shadow under each foot, where its row may hold one.
+    # The shadow under the word, as long as its row allows.
     for col in range(SHADOW_COLS[0], SHADOW_COLS[1] + 1):
-        if (2 * (col - 1), 13) in letter:  # cast a column to the right
-            canvas.put(16, col, UPPER, 0x07)
+        canvas.put(16, col, UPPER, 0x07)
     # The signature.
     col = canvas.text(17, 32, "Kiln ", 0x08)
     canvas.put(17, col, DOT, 0x08)

@@ -34,6 +34,7 @@ test_packages=(
   clang                              # the libFuzzer targets; their runtime follows below
   ansilove                           # the reference renderer in the render benchmark
   emscripten chromium                # the web page: its WebAssembly build and headless browser tests
+  firefox-esr                        # the web page's browser tests in Firefox too (driven through its Marionette port)
   pv                                 # paces a stream at a modem's speed, for the ANSImation tests
   python3                            # art/tools/draw_pictures.py, which draws the built-in pictures
   help2man dpkg-dev                  # the man page from --help, and the .deb of `make deb`

@@ -44,6 +44,17 @@ Window around(Window frame) { return {std::max(frame.width, 800), std::max(frame
 
 }  // namespace
 
+PageRun open_in_firefox(const std::string& url, Window window) {
+  // Firefox's window takes some of its size for itself, and is at least about 500 pixels wide:
+  // the page gets a frame of exactly the size asked for, in a larger window.
+  test_shell::TempFolder folder;
+  const Window larger{std::max(window.width, 800) + 200, std::max(window.height, 600) + 200};
+  const test_shell::Outcome outcome =
+      test_shell::run({"timeout", "150", "python3", ANSINTRO_FIREFOX_DRIVER, ANSINTRO_FIREFOX,
+                       framing_page(folder, url, window), std::to_string(larger.width), std::to_string(larger.height)});
+  return {outcome.exit_code, outcome.out, outcome.err};
+}
+
 PageRun open_in_frame(const std::string& url, Window frame) {
   test_shell::TempFolder folder;
   return open_page(framing_page(folder, url, frame), false, Clock::virtual_time, around(frame));

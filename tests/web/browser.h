@@ -31,6 +31,11 @@ PageRun open_page(const std::string& url, bool with_net_log = false, Clock clock
 // browser's own window is at least 500 pixels wide, a phone's screen narrower).
 PageRun open_in_frame(const std::string& url, Window frame);
 
+// Opens `url` in Debian's headless Firefox ESR in a frame of that size, through its Marionette
+// port (tests/web/firefox_page.py), and gives the framing document once the test entries are
+// done (its dump is the frame's; net_log holds the driver's complaints, if any).
+PageRun open_in_firefox(const std::string& url, Window window = {});
+
 // A screenshot of `url` in a window of that size, written to `png`; true when Chromium wrote it.
 bool screenshot(const std::string& url, Window window, const std::string& png);
 // The same of `url` in a frame of that size (see open_in_frame).

@@ -79,6 +79,7 @@ class WebPage : public testing::Test {
     delete folder_;
   }
   static std::string page() { return *folder_ / "intro.html"; }
+  static std::string test_page() { return *test_page_; }
   // The page opened with these steps and this address, checked to have run them all.
   static web_test::PageRun open(const std::string& steps, const std::string& hash, bool in_frame = false,
                                 web_test::Window window = {}) {
@@ -316,6 +317,55 @@ TEST(WebArtPage, PlaysThePieceAndShowsItWhole) {
   EXPECT_EQ(piece.height, 40 * 16);  // every row, down to the last in use
   EXPECT_TRUE(same_pixels(pictures.back(), piece));
 }
+
+#ifdef ANSINTRO_HAS_FIREFOX
+// The page in Debian's Firefox ESR: the same pixels as render at each moment and speed, the
+// player's keys, nothing refused by the policy, and the same fit on a desktop, a phone and a
+// phone held sideways.
+TEST_F(WebPage, InFirefoxShowsWhatRenderShowsAndFitsEveryScreen) {
+  const std::vector<double> moments = {3.8, 40.6, 0.25};
+  const std::string url = web_test::file_url(
+      test_page(), "?do=" + pictures_at(moments) + ",key:ArrowRight,state,png,exe#t=2&baud=9600&9px");
+  const web_test::PageRun run = web_test::open_in_firefox(url);
+  ASSERT_EQ(run.exit_code, 0) << run.net_log << run.dom.substr(0, 2000);
+  EXPECT_EQ(web_test::dumped(run.dom, "violations"), std::vector<std::string>{"0 "});
+  EXPECT_EQ(web_test::dumped(run.dom, "state"), std::vector<std::string>{"5.25 paused #t=5.25&baud=9600&9px"});
+  const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
+  ASSERT_EQ(pictures.size(), moments.size() + 1);
+  std::vector<double> shown = moments;
+  shown.push_back(5.25);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_TRUE(same_pixels(pictures[i], rendered(*folder_, kExe, shown[i], {"--baud", "9600", "--9px"})))
+        << "at " << shown[i];
+  const std::vector<std::string> saved = web_test::dumped(run.dom, "exe");
+  ASSERT_EQ(saved.size(), 1u);
+  const std::string exe = test_shell::read_file(kExe);
+  EXPECT_EQ(web_test::from_base64(saved[0].substr(saved[0].find(' ') + 1)), std::vector<std::uint8_t>(exe.begin(), exe.end()));
+
+  struct Case {
+    const char* name;
+    web_test::Window window;
+    double min_width, min_height;
+  };
+  for (const Case& c : {Case{"desktop", {1280, 900}, 1000, 600}, Case{"phone", {390, 844}, 350, 1e9},
+                        Case{"landscape", {844, 390}, 400, 200}}) {
+    SCOPED_TRACE(c.name);
+    const web_test::PageRun sized = web_test::open_in_firefox(web_test::file_url(test_page(), "?do=layout#t=60"), c.window);
+    ASSERT_EQ(sized.exit_code, 0) << sized.net_log;
+    const std::vector<std::string> layout = web_test::dumped(sized.dom, "layout");
+    ASSERT_EQ(layout.size(), 1u);
+    const web_test::Layout l = web_test::layout_of(layout[0]);
+    EXPECT_LE(l.width, c.window.width);
+    EXPECT_GE(l.width, c.window.width - 20) << "the window less at most a scroll bar";
+    EXPECT_LE(l.scroll_width, l.width) << "no sideways scroll";
+    EXPECT_TRUE(l.screen.width() >= c.min_width || l.screen.height() >= c.min_height)
+        << l.screen.width() << "x" << l.screen.height();
+    EXPECT_TRUE(l.screen.inside(l.width, l.height)) << "the whole screen in view";
+    for (const web_test::Box& control : l.controls)
+      EXPECT_TRUE(control.inside(l.width, l.height)) << control.id << " out of view";
+  }
+}
+#endif
 
 // An ANSI art file whose SAUCE title is `title` (at most 35 bytes), for the page's credits.
 std::string picture_titled(const std::string& title) {

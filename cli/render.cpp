@@ -183,15 +183,17 @@ void check_movie_size(const timeline::Recording& recording, OutputKind kind, con
 }
 
 // The screen stream as ANSI art, with a SAUCE from the built-in pictures', so that the same
-// pictures give the same file on every day.
-std::vector<std::uint8_t> ansimation_of(const timeline::Recording& recording, const RenderFlags& flags) {
+// pictures give the same file on every day; into the file piece by piece as it is formed.
+void write_ansimation_to(OutputFile& file, const timeline::Recording& recording, const RenderFlags& flags) {
   std::vector<art::Sauce> pictures;
   for (auto [bytes, name] : {std::pair{stream::builtin_logo(), "logo.ans"}, std::pair{stream::builtin_board(), "board.ans"}})
     if (auto sauce = art::split_sauce(bytes, name).sauce) pictures.push_back(*sauce);
   try {
-    return render::form_ansimation(recording.output, render::ansimation_sauce(pictures));
+    render::write_ansimation(recording.output, render::ansimation_sauce(pictures),
+                             [&file](std::span<const std::uint8_t> bytes) { file.write(bytes); });
   } catch (const io::Error& e) {
-    throw e.in_file(flags.output);
+    if (e.place().file.empty()) throw e.in_file(flags.output);
+    throw;
   }
 }
 
@@ -265,20 +267,21 @@ int run_render(const RenderFlags& flags) {
   }
   if (kind == OutputKind::html && !std::isfinite(recording.duration()))  // a page can seek a long run, not an endless one
     throw io::file_problem(flags.output, "the run lasts more seconds than can be counted at these speeds");
-  if (kind == OutputKind::gif || kind == OutputKind::cast) {
+  if (kind == OutputKind::gif || kind == OutputKind::cast || kind == OutputKind::ans) {
     // Streamed: the file grows frame by frame, and memory holds about one frame.
-    check_movie_size(recording, kind, flags);
+    if (kind != OutputKind::ans) check_movie_size(recording, kind, flags);
     OutputFile file(std::move(plan));
     if (kind == OutputKind::gif) {
       write_gif_to(file, recording, flags);
-    } else {
+    } else if (kind == OutputKind::cast) {
       write_cast_to(file, input, flags);
+    } else {
+      write_ansimation_to(file, recording, flags);
     }
     file.commit();
     return kExitOk;
   }
-  const std::vector<std::uint8_t> bytes =
-      kind == OutputKind::ans ? ansimation_of(recording, flags) : picture_of(input, kind, flags);
+  const std::vector<std::uint8_t> bytes = picture_of(input, kind, flags);
   OutputFile file(std::move(plan));
   file.write(bytes);
   file.commit();

@@ -234,8 +234,9 @@ std::string translate(const Readers& readers, const console::Console& truth, con
 
 // Takes the output token by token: each goes to the DOS console, and what it changes into the file.
 struct Former : console::TokenListener {
-  Former(std::span<const std::uint8_t> bytes, const console::Parser& output_parser, const AnsimationStep& step)
-      : output(bytes), parser(output_parser), on_step(step) {
+  Former(std::span<const std::uint8_t> bytes, const console::Parser& output_parser, const AnsimationStep& step,
+         const std::function<void(std::span<const std::uint8_t>)>& file_sink)
+      : output(bytes), parser(output_parser), on_step(step), sink(file_sink) {
     feed(readers, kStart);
     file = kStart;
     dos.on_event = [this](const console::Event& event) {
@@ -258,38 +259,56 @@ struct Former : console::TokenListener {
           translate(readers, dos, token, output.subspan(token.offset, end - token.offset), cursor_before, scrolled);
       feed(readers, bytes);
       file += bytes;
+      if (file.size() >= kSendBytes) send();
     }
-    if (on_step) on_step(end, file.size());
+    if (on_step) on_step(end, sent + file.size());
+  }
+
+  // The file formed so far, to the sink.
+  void send() {
+    sink(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+    sent += file.size();
+    file.clear();
   }
 
   std::span<const std::uint8_t> output;
   const console::Parser& parser;
   const AnsimationStep& on_step;
+  const std::function<void(std::span<const std::uint8_t>)>& sink;
   console::Console dos = console::make_console(console::Profile::lenient);  // as the player shows the run
   Readers readers;
-  std::string file;
+  static constexpr std::size_t kSendBytes = 1 << 16;
+  std::string file;        // formed and not yet sent
+  std::size_t sent = 0;    // bytes the sink has had
   bool changed = false, scrolled = false;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
-                                          const AnsimationStep& on_step) {
+void write_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
+                      const std::function<void(std::span<const std::uint8_t>)>& sink, const AnsimationStep& on_step) {
   console::Parser parser;
-  Former former(output, parser, on_step);
+  Former former(output, parser, on_step, sink);
   console::parse(parser, output, former);
   console::finish(parser, former);  // an unfinished sequence at the end changes nothing
+  former.send();
 
-  sauce.file_size = static_cast<std::uint32_t>(former.file.size());
+  sauce.file_size = static_cast<std::uint32_t>(former.sent);
   sauce.data_type = 1;  // character art
   sauce.file_type = 1;  // ANSi
   sauce.tinfo1 = console::kCols;
   sauce.tinfo2 = console::kRows;
   sauce.flags = 0;
   sauce.font = "IBM VGA";
-  std::vector<std::uint8_t> bytes(former.file.begin(), former.file.end());
-  const std::vector<std::uint8_t> trailer = art::sauce_trailer(sauce);
-  bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  sink(art::sauce_trailer(sauce));
+}
+
+std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
+                                          const AnsimationStep& on_step) {
+  std::vector<std::uint8_t> bytes;
+  write_ansimation(
+      output, std::move(sauce),
+      [&bytes](std::span<const std::uint8_t> part) { bytes.insert(bytes.end(), part.begin(), part.end()); }, on_step);
   return bytes;
 }
 

@@ -33,6 +33,10 @@ using AnsimationStep = std::function<void(std::size_t output_bytes, std::size_t 
 // Throws AnsimationError.
 std::vector<std::uint8_t> form_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
                                           const AnsimationStep& on_step = {});
+// The same file sent to `sink` in pieces as it is formed (64 KiB or so at a time), so memory
+// holds a piece, not the file. Throws AnsimationError, or what the sink throws.
+void write_ansimation(std::span<const std::uint8_t> output, art::Sauce sauce,
+                      const std::function<void(std::span<const std::uint8_t>)>& sink, const AnsimationStep& on_step = {});
 
 // The SAUCE of the intro's ANSImation, from its pictures': title, author and group of the
 // first, the latest date of them all, so the same pictures give the same file.

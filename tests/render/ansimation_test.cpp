@@ -172,6 +172,27 @@ TEST(Ansimation, AProgramsTextStandsWhereItsCursorPositionPutIt) {
   }
 }
 
+// A long output's file leaves in pieces as it is formed, and the pieces are the whole file.
+TEST(Ansimation, ALongFileIsSentInPiecesAsItIsFormed) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i)
+    text += "\x1b[" + std::to_string(i % 25 + 1) + ";" + std::to_string(i % 41 + 1) + "H" + std::string(40, static_cast<char>('A' + i % 26));
+  const std::vector<std::uint8_t> output = bytes_of(text);
+  std::vector<std::size_t> pieces;
+  std::vector<std::uint8_t> sent;
+  render::write_ansimation(output, art::Sauce{}, [&](std::span<const std::uint8_t> piece) {
+    pieces.push_back(piece.size());
+    sent.insert(sent.end(), piece.begin(), piece.end());
+  });
+  // The last piece is the SUB and SAUCE, whose size counts the pieces before it.
+  const art::SauceSplit split = art::split_sauce(sent, "long.ans");
+  ASSERT_TRUE(split.sauce.has_value());
+  EXPECT_EQ(split.sauce->file_size, split.art.size());
+  EXPECT_EQ(split.art.size() + pieces.back(), sent.size());
+  ASSERT_GE(pieces.size(), 3u);
+  for (std::size_t i = 0; i + 2 < pieces.size(); ++i) EXPECT_LT(pieces[i], std::size_t{1} << 17) << i;
+}
+
 TEST(Ansimation, AGlyphNoTerminalShowsIsRefused) {
   try {
     render::form_ansimation(bytes_of("ab\x7f"), art::Sauce{});

@@ -14,6 +14,9 @@
 namespace art {
 
 inline constexpr std::size_t kSauceRecordSize = 128;
+// The data type of character art (ANSi, ASCII, ANSiMation): its width, flags and font name
+// mean what follows.
+inline constexpr std::uint8_t kCharacterData = 1;
 
 // The flags byte of character art (ANSi, ASCII, binary text): bit 0 asks for iCE colour (bit 7
 // of an attribute a bright background, not blink); bits 1-2 the letter spacing (01b 8 pixels,

@@ -20,6 +20,7 @@
 #include "cli/progress.h"
 #include "cli/render_page.h"
 #include "cli/report.h"
+#include "render/vga_font.h"
 #include "io/ascii_case.h"
 #include "io/error.h"
 #include "io/read_file.h"
@@ -73,6 +74,7 @@ struct RenderFlags {
   std::optional<double> fps;
   bool nine_pixels = false;
   bool aspect = false;
+  std::string font;  // empty: as the SAUCE says, else IBM VGA
   bool loop = false;
   double hold = 0;
   long max_frames = kDefaultMaxFrames;  // .gif and .cast; 0: no cap
@@ -93,6 +95,8 @@ OutputKind output_kind(const RenderFlags& flags) {
     misplaced = "--logo and --board are for a .html";
   // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
   if (*kind == OutputKind::gif && flags.fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
+  if ((*kind == OutputKind::cast || *kind == OutputKind::ans || *kind == OutputKind::html) && !flags.font.empty())
+    misplaced = "--font is for a .gif or .png";
   if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (flags.nine_pixels || flags.aspect))
     misplaced = "--9px and --aspect are for a .gif or .png, or a .html";
   if (*kind == OutputKind::ans && (flags.art_look.ice || flags.art_look.blink))
@@ -197,10 +201,30 @@ void write_ansimation_to(OutputFile& file, const timeline::Recording& recording,
   }
 }
 
+// The face, the letter spacing and the stretch: as the flags say, else as an art file's SAUCE
+// asks; a SAUCE font we do not draw falls back to IBM VGA, with a note.
+render::Look look_of(const Input& input, const RenderFlags& flags) {
+  const art::Sauce* sauce = input.sauce && input.sauce->data_type == art::kCharacterData ? &*input.sauce : nullptr;
+  std::optional<render::FontFace> face;
+  if (!flags.font.empty()) {
+    face = render::find_font_face(flags.font);
+    if (!face) throw io::command_problem("--font " + flags.font + " is not one of " + render::font_face_names());
+  } else if (sauce && !sauce->font.empty()) {
+    face = render::find_font_face(sauce->font);
+    if (!face)
+      say("render", flags.exe + ": the SAUCE names the font \"" + sauce->font + "\", which is not one drawn here (" +
+                        render::font_face_names() + "); drawn in IBM VGA");
+  }
+  render::RasterOptions raster{.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect,
+                               .ice_colours = input.recording.ice_colours};
+  if (sauce && art::letter_spacing(*sauce) == art::kNinePixelSpacing) raster.nine_pixel_columns = true;
+  if (sauce && art::aspect_ratio(*sauce) == art::kStretchedAspect) raster.aspect = true;
+  return render::face_look(face.value_or(render::kVgaFace), raster);
+}
+
 std::vector<std::uint8_t> picture_of(const Input& input, OutputKind kind, const RenderFlags& flags) {
   const timeline::Recording& recording = input.recording;
-  const render::Look look = render::vga_look(
-      {.nine_pixel_columns = flags.nine_pixels, .aspect = flags.aspect, .ice_colours = recording.ice_colours});
+  const render::Look look = look_of(input, flags);
   // Art without --at is the whole piece, as art viewers show it; with --at, one screen.
   std::optional<render::Canvas> canvas;
   if (input.is_art && kind == OutputKind::png && !flags.at) canvas = render::draw_canvas(recording.output, input.sauce, flags.exe);
@@ -315,7 +339,12 @@ void add_render_command(CLI::App& app, int& exit_code) {
               number_in(0.1, 100));
   cmd->add_flag("--9px", flags->nine_pixels,
                 "9-pixel character cells (720x400), with the ninth column of C0h-DFh repeated as a VGA does");
-  cmd->add_flag("--aspect", flags->aspect, "Stretch rows by 1.35, as " + pc::screen_size_text() + " text fills a 4:3 screen");
+  cmd->add_flag("--aspect", flags->aspect,
+                "Stretch rows as the screen fills a 4:3 display (1.35 for the VGA's 720x400 " + pc::screen_size_text() +
+                    " text; default: as the SAUCE says)");
+  cmd->add_option("--font", flags->font,
+                  "GIF and PNG: the font face, one of " + render::font_face_names() +
+                      " (default: the one the art's SAUCE names, else IBM VGA)");
   cmd->add_flag("--loop", flags->loop, "GIF: play over and over instead of stopping on the last screen");
   check_value(cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends"),
               number_in(0, kMaxMovieSeconds))
@@ -333,7 +362,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
   add_clock_flags(*cmd, flags->clock);
   add_art_look_flags(*cmd, flags->art_look);
   cmd->footer(
-      "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), "
+      "Pixels come from the IBM VGA ROM font of fonts-pc (console-data's 8x16 font when fonts-pc is missing), or the "
+      "fonts-pc face that\nan art file's SAUCE or --font names; "
       "colours from the emulated DAC at each moment.\nAn art file (anything without an MZ header) arrives at the console "
       "clock; its PNG shows the whole piece at full height\nand its SAUCE width, unless --at asks for one screen; a cast "
       "carries its SAUCE title, author and group.\nA .ans holds an executable's screen stream for VT-style terminals and "

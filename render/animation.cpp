@@ -50,6 +50,21 @@ Look vga_look(const RasterOptions& raster, const std::string& font_path) {
   return look;
 }
 
+Look face_look(const FontFace& face, RasterOptions raster) {
+  raster.glyph_height = face.cell.height;
+  raster.aspect_stretch = face.aspect_stretch;
+  if (face.cell.width > kGlyphWidth) raster.nine_pixel_columns = true;
+  if (std::string_view(face.path) == kVgaFace.path) return vga_look(raster);
+  Look look;
+  try {
+    look.glyphs = truetype_cp437_glyphs(face.path, pc::kCp437, face.cell);
+  } catch (const FontError& e) {
+    throw font_problem(e);
+  }
+  look.raster = raster;
+  return look;
+}
+
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look) {
   timeline::Playback playback = timeline::start_playback(recording);
   timeline::advance_to(playback, std::min(seconds, recording.duration()));

@@ -10,6 +10,7 @@
 #include "pc/dac.h"
 #include "render/font.h"
 #include "render/raster.h"
+#include "render/vga_font.h"
 #include "timeline/recording.h"
 
 namespace render {
@@ -26,6 +27,10 @@ struct Look {
 Look vga_look(const RasterOptions& raster);
 // The same with the font in `font_path`.
 Look vga_look(const RasterOptions& raster, const std::string& font_path);
+// One of the faces an art file may name (vga_font.h): its glyphs, height and stretch; a face 9
+// pixels wide draws the ninth column. The VGA face is vga_look's, console-data's font standing
+// in when fonts-pc is missing. Throws io::Error (exit 2) when the face's file cannot be read.
+Look face_look(const FontFace& face, RasterOptions raster);
 
 // The screen at `seconds` into the run (past the end: the end), as a PNG. Throws io::Error.
 std::vector<std::uint8_t> render_png(const timeline::Recording& recording, double seconds, const Look& look);

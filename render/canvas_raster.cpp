@@ -14,11 +14,12 @@ Image rasterize_rows(std::span<const CanvasRow> rows, int columns, const std::ar
   const int width = columns * cell_width(flat);
   const int screen_width = image_width(flat);
   const int count = static_cast<int>(rows.size());
-  const int flat_height = count * kGlyphHeight;
+  const int glyph_height = flat.glyph_height;
+  const int flat_height = count * glyph_height;
 
   Image image;
   image.width = width;
-  image.height = options.aspect ? static_cast<int>(std::lround(flat_height * kAspectStretch)) : flat_height;
+  image.height = options.aspect ? static_cast<int>(std::lround(flat_height * options.aspect_stretch)) : flat_height;
   image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
 
   Image screen_image;
@@ -27,8 +28,8 @@ Image rasterize_rows(std::span<const CanvasRow> rows, int columns, const std::ar
     const int on_screen = std::min(console::kRows, count - first);
     std::copy_n(rows.begin() + first, on_screen, screen.begin());
     rasterize(screen, glyphs, flat, screen_image);
-    for (int y = 0; y < on_screen * kGlyphHeight; ++y) {
-      std::memcpy(&image.pixels[static_cast<std::size_t>(first * kGlyphHeight + y) * static_cast<std::size_t>(width)],
+    for (int y = 0; y < on_screen * glyph_height; ++y) {
+      std::memcpy(&image.pixels[static_cast<std::size_t>(first * glyph_height + y) * static_cast<std::size_t>(width)],
                   &screen_image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_width)],
                   static_cast<std::size_t>(width));
     }

@@ -17,13 +17,15 @@ using Rgb = pc::Rgb;
 // Text colour number (attribute nibble) -> the colour it shows in at one moment.
 using Palette = pc::TextColours;
 
+inline constexpr double kAspectStretch = 1.35;
+
 struct RasterOptions {
   bool nine_pixel_columns = false;  // 720 x 400: the VGA's ninth column
-  bool aspect = false;              // stretch rows by 1.35, as 720 x 400 fills a 4:3 screen
+  bool aspect = false;              // stretch rows by aspect_stretch, as the screen fills a 4:3 display
+  int glyph_height = kGlyphHeight;  // pixel rows of a cell: 16, or 14 and 8 for other faces (font.h)
+  double aspect_stretch = kAspectStretch;  // 720 x 400 on 4:3 is 1.35; 640 x 350 is 480 / 350
   bool ice_colours = false;         // bit 7 brightens the background instead of blinking
 };
-
-inline constexpr double kAspectStretch = 1.35;
 
 // One pixel per byte, row by row, each a text colour number.
 struct Image {
@@ -36,7 +38,7 @@ struct Image {
 int cell_width(const RasterOptions& options);
 int image_width(const RasterOptions& options);
 int image_height(const RasterOptions& options);
-// The pixel row of the unstretched 400-row picture that image row y shows.
+// The pixel row of the unstretched picture (25 cells high) that image row y shows.
 int source_row(int y, const RasterOptions& options);
 
 // Draws `screen` into `out` (resized as needed). Foreground is attribute bits 0-3, background

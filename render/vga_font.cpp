@@ -16,6 +16,28 @@ std::string first_installed_font(std::span<const FontFile> choices) {
   throw FontError("", "no font installed: looked for " + tried);
 }
 
+std::optional<FontFace> find_font_face(std::string_view name) {
+  const auto lower = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  std::string wanted = lower(name);
+  while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+  constexpr std::string_view kCodePage = " 437";
+  if (wanted.size() > kCodePage.size() && wanted.ends_with(kCodePage)) wanted.resize(wanted.size() - kCodePage.size());
+  for (const FontFace& face : kFontFaces)
+    if (lower(face.name) == wanted) return face;
+  return std::nullopt;
+}
+
+std::string font_face_names() {
+  std::string names;
+  for (const FontFace& face : kFontFaces) names += std::string(names.empty() ? "" : ", ") + face.name;
+  return names;
+}
+
 std::array<Glyph, 256> load_cp437_glyphs(const std::string& path, const std::array<char32_t, 256>& unicode_of) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension)

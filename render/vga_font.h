@@ -3,10 +3,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "render/font.h"
+#include "render/truetype_font.h"
 
 namespace render {
 
@@ -31,6 +34,32 @@ inline constexpr std::array<FontFile, 2> kFontChoices = {{
 // The first of `choices` that is installed. Throws FontError naming each, and the package that
 // brings it, when none is.
 std::string first_installed_font(std::span<const FontFile> choices);
+
+// The faces an art file's SAUCE may name (its font-name field: "IBM VGA", "IBM EGA", ...) that
+// Debian's fonts-pc ships, and --font names. The 43- and 50-line modes draw in the 8 x 8
+// face; fonts-pc's is the CGA's, the one 8 x 8 face it ships. The stretch is the one that
+// fills a 4:3 display with the mode's screen: 720 x 400 (1.35), 640 x 350 or 720 x 350.
+struct FontFace {
+  const char* name;
+  const char* path;
+  PixelCell cell;
+  double aspect_stretch;
+};
+inline constexpr std::array<FontFace, 5> kFontFaces = {{
+    {"IBM VGA", kVgaRomFontPath, {16, 8, 16}, 540.0 / 400},
+    {"IBM VGA50", "/usr/share/fonts/pc/Px_IBM_CGA.ttf", {8, 8, 8}, 540.0 / 400},
+    {"IBM EGA", "/usr/share/fonts/pc/Px_IBM_EGA8.ttf", {16, 8, 14}, 480.0 / 350},
+    {"IBM EGA43", "/usr/share/fonts/pc/Px_IBM_CGA.ttf", {8, 8, 8}, 480.0 / 350},
+    {"IBM MDA", "/usr/share/fonts/pc/Px_IBM_MDA.ttf", {16, 9, 14, 1}, 540.0 / 350},
+}};
+inline constexpr const FontFace& kVgaFace = kFontFaces[0];
+
+// The face a SAUCE font name or --font names, in any case; a name with the code page 437
+// after it ("IBM VGA 437") is the same face. Nothing for any other name.
+std::optional<FontFace> find_font_face(std::string_view name);
+
+// "IBM VGA, IBM VGA50, ...": the names, for help and messages.
+std::string font_face_names();
 
 // The first of kFontChoices that is installed.
 inline std::string default_font_path() { return first_installed_font(kFontChoices); }

@@ -223,6 +223,60 @@ TEST_F(RenderCommand, IceColoursFollowTheSauceUnlessAFlagSays) {
   EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;
 }
 
+// The SAUCE font name chooses the face (an unknown one falls back to IBM VGA with a note),
+// its letter-spacing and aspect flags the ninth column and the stretch; --font overrides.
+TEST_F(RenderCommand, TheSauceChoosesTheFontSpacingAndStretch) {
+  const std::string art = "\x1b[1;37;44mAB\xDB\xC4\x1b[0m\r\n\x1b[33mtwo\r\n";
+  const std::string ega = folder_ + "/ega.ans";
+  test_shell::write_file(ega, art + art_test::sauce("Ega", "Kit", "Ourselves", 80, 0, "IBM EGA"));
+  struct Case {
+    const char* name;
+    std::string sauce_font;
+    std::uint8_t sauce_flags;
+    std::string flags;
+    int width, height;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"IBM EGA: 8x14", "IBM EGA", 0, "", 640, 2 * 14, nullptr},
+      {"IBM VGA 437", "IBM VGA 437", 0, "", 640, 2 * 16, nullptr},
+      {"the 50-line name: 8x8", "IBM VGA50", 0, "", 640, 2 * 8, nullptr},
+      {"--font overrides the SAUCE", "IBM EGA", 0, " --font 'ibm vga'", 640, 2 * 16, nullptr},
+      {"an unknown name falls back to IBM VGA", "Amiga Topaz 1", 0, "", 640, 2 * 16, "\"Amiga Topaz 1\", which is not one drawn here"},
+      {"9-pixel letter spacing", "IBM VGA", 0x04, "", 720, 2 * 16, nullptr},
+      {"the aspect flag stretches", "IBM VGA", 0x08, "", 640, 43, nullptr},
+      {"square pixels: no stretch", "IBM VGA", 0x10, "", 640, 2 * 16, nullptr},
+      {"MDA: 9x14", "", 0, " --font 'IBM MDA'", 720, 2 * 14, nullptr},
+  };
+  std::optional<render_test::RgbPicture> ega_picture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder_ + "/font.ans";
+    test_shell::write_file(file, art + art_test::sauce("Font", "Kit", "Ourselves", 80, c.sauce_flags, c.sauce_font));
+    const CommandResult run = ansintro("render " + file + " -o " + folder_ + "/font.png" + c.flags);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    if (c.note) {
+      EXPECT_NE(run.out.find(c.note), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("drawn in IBM VGA"), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.out, "");
+    }
+    const render_test::RgbPicture picture = render_test::read_png(folder_ + "/font.png");
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+    if (c.sauce_font == "IBM EGA" && c.flags.empty()) ega_picture = picture;
+  }
+  // --font names the same face the SAUCE does: the same pixels.
+  const CommandResult run = ansintro("render " + ega + " -o " + folder_ + "/x.png --font 'IBM EGA'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_TRUE(ega_picture);
+  EXPECT_EQ(render_test::read_png(folder_ + "/x.png"), *ega_picture);
+  const CommandResult bad = ansintro("render " + ega + " -o " + folder_ + "/x.png --font Topaz");
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.out.find("--font Topaz is not one of IBM VGA, IBM VGA50, IBM EGA, IBM EGA43, IBM MDA"), std::string::npos)
+      << bad.out;
+}
+
 // Hostile bytes in the art and in its SAUCE are drawn as glyphs or dropped, never passed on.
 TEST_F(RenderCommand, HostileArtIsDrawnNeverPassedOn) {
   const std::string hostile = folder_ + "/hostile.ans";

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "pc/cp437.h"
+#include "render/animation.h"
 #include "render/font.h"
 #include "render/gif_writer.h"
 #include "render/png_writer.h"
@@ -145,6 +147,37 @@ TEST(VgaRomFont, DrawsTheRomsGlyphs) {
     EXPECT_EQ(image.at(8, line), line == 7 ? 0x07 : 0x00) << line;
     EXPECT_EQ(image.at(9 + 8, line), 0x00) << line;
   }
+}
+
+// Every face an art file may name loads from fonts-pc in its own cell: the full block fills
+// exactly the cell's rows, the line ─ stands in its middle, and the MDA's ninth column (drawn
+// by its file) is the one the VGA rule gives. Names are found in any case, with or without
+// the code page.
+TEST(FontFaces, EachFaceDrawsInItsOwnCell) {
+  struct Case {
+    const char* name;
+    int height;
+    int line_row;  // the row of ─ (C4h)
+  };
+  for (const Case& c : {Case{"IBM VGA", 16, 7}, Case{"ibm vga50", 8, 4}, Case{"IBM EGA 437", 14, 7},
+                        Case{"IBM EGA43", 8, 4}, Case{"IBM MDA", 14, 7}}) {
+    SCOPED_TRACE(c.name);
+    const std::optional<render::FontFace> face = render::find_font_face(c.name);
+    ASSERT_TRUE(face);
+    const render::Look look = render::face_look(*face, {});
+    EXPECT_EQ(look.raster.glyph_height, c.height);
+    for (int row = 0; row < 16; ++row) {
+      EXPECT_EQ(look.glyphs[0xDB][row], row < c.height ? 0xFF : 0x00) << "row " << row;
+      EXPECT_EQ(look.glyphs[0xC4][row], row == c.line_row ? 0xFF : 0x00) << "row " << row;
+    }
+    Image image;
+    console::Screen screen{};
+    render::rasterize(screen, look.glyphs, look.raster, image);
+    EXPECT_EQ(image.height, 25 * c.height);
+    EXPECT_EQ(image.width, std::string(c.name) == "IBM MDA" ? 720 : 640);
+  }
+  EXPECT_FALSE(render::find_font_face("Amiga Topaz 1"));
+  EXPECT_FALSE(render::find_font_face("IBM VGA 850"));
 }
 
 TEST(VgaRomFont, FontsThatAreNotExactVgaPixelsAreRefused) {

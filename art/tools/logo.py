@@ -4,12 +4,12 @@ The bar runs the band's full width, rows 10-15: a tube of dark blue rims, bright
 light cyan gleam along its top, and a red core. Round the word it glows, a lens of the bright
 colours; towards its rounded ends it cools to the dark ones. It runs through the lettering:
 its colours show in the counters and the gaps, and a black outline half a column or half a row
-wide keeps each stroke clear of it. Every stroke is as heavy as the others: stems three
-columns wide, the K's arm and leg stairs of half rows four columns wide that leave one junction;
-an i whose dot stands free of its stem across a whole row of the bar, an l, an n with rounded
-shoulders. One light falls from above, in the bar's own horizontal bands: white tops, darkest
-level with the red core, lighter again below, like chrome, and a cell that faces up brighter.
-Below the word, its shadow, and the signature.
+wide keeps each stroke clear of it. Every stroke is three columns wide: the K's stem, and its
+arm and leg that step a column a row from one junction (its notches black); an i whose dot
+stands free of its stem over a half row of the bar, an l, an n with rounded shoulders. One
+light falls from above, in the bar's own horizontal bands: white tops, darkest level with the
+red core, lighter again below, like chrome, and the letters' tops brighter. Below the word,
+the shadow each foot casts a column to its right, where row 16 may hold it, and the signature.
 
 Letters are drawn in quarters (half a column by half a row); cells.py picks the glyph and
 attribute that show a cell's four quarters best within what its row allows.
@@ -22,37 +22,39 @@ TOP_ROW = 9
 BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the rows' backgrounds: blue, red, blue
 BAND_COLS = (2, 79)
 CENTRE = 40.5  # the bar is centred on the screen
-SHADOW_COLS = (28, 50)  # where row 16 may hold the word's shadow
+SHADOW_COLS = (28, 50)  # where row 16 may hold the feet's shadows
 
 # The word, a character a column, by half row from the top of row 9 (half row 0, empty: the
 # letters rise half a row above the bar) to the foot of row 15 (half row 13), from column
-# WORD_LEFT. X is the letter, . what the bar shows, b the bar with no outline (a whole row of
-# it frees the i's dot). The K's arm and leg are stairs of half rows four columns wide, as heavy
-# as a stem, that leave one junction; the i's dot and the n stand on row 12's top, and the n's
-# shoulders round off by a half row.
-WORD_LEFT = 24
+# WORD_LEFT. X is the letter, . what the bar shows, b the bar with no outline (it frees the
+# i's dot from its stem), k black (the K's notches, so that no scrap of the bar shows between
+# its stem and its arm or leg). The K's arm and leg are three columns wide like the stems and
+# step a column a row from one junction; the i and the n stand on the lower half of row 11,
+# the n's shoulders rounded off by a half row.
+WORD_LEFT = 27
 WORD = [
-    "................................",
-    "XXX......XXXX.......XXX.........",
-    "XXX.....XXXX...XXX..XXX.........",
-    "XXX....XXXX....XXX..XXX.........",
-    "XXX...XXXX.....bbb..XXX.........",
-    "XXX..XXXX......bbb..XXX.........",
-    "XXX.XXXX.......XXX..XXX...XXXXXX",
-    "XXXXXXX........XXX..XXX..XXXXXXXX",
-    "XXXXXXX........XXX..XXX..XXX..XXX",
-    "XXX.XXXX.......XXX..XXX..XXX..XXX",
-    "XXX..XXXX......XXX..XXX..XXX..XXX",
-    "XXX...XXXX.....XXX..XXX..XXX..XXX",
-    "XXX....XXXX....XXX..XXX..XXX..XXX",
-    "XXX.....XXXX...XXX..XXX..XXX..XXX",
+    ".............................",
+    "XXXkkkXXX..XXX..XXX..........",
+    "XXXkkXXX...XXX..XXX..........",
+    "XXXkkXXX........XXX..........",
+    "XXXkXXX....bbb..XXX..........",
+    "XXXkXXX....XXX..XXX...XXXXXX.",
+    "XXXXXX.....XXX..XXX..XXXXXXXX",
+    "XXXXXX.....XXX..XXX..XXXXXXXX",
+    "XXXkXXX....XXX..XXX..XXX..XXX",
+    "XXXkXXX....XXX..XXX..XXX..XXX",
+    "XXXkkXXX...XXX..XXX..XXX..XXX",
+    "XXXkkXXX...XXX..XXX..XXX..XXX",
+    "XXXkkkXXX..XXX..XXX..XXX..XXX",
+    "XXXkkkXXX..XXX..XXX..XXX..XXX",
 ]
 
 # The light falls from above, in the same horizontal bands as the bar's: by half row, the index
 # into cells.RAMP (white, light grey, the three shades in 78h, dark grey): white tops, darkest
-# level with the red core, lighter again below it, like chrome. A cell whose top faces up is
-# two steps brighter.
-LEVEL = [0, 0, 0, 0, 2, 2, 4, 4, 4, 4, 3, 3, 3, 3]
+# level with the red core, lighter again below it, like chrome. A letter's top (a cell whose
+# top faces up, on the rows where the letters begin) is two steps brighter.
+LEVEL = [0, 0, 0, 0, 1, 1, 3, 3, 4, 4, 3, 3, 2, 2]
+CAP_UNTIL = 5  # the half rows where the letters' tops catch the light
 CAP_GAIN = 2
 OUTLINE = [(-1, 0), (1, 0), (0, -1), (0, 1)]
 
@@ -78,7 +80,7 @@ DIM = {2: 0x01, 3: 0x09, 4: 0x01, 5: 0x01, 6: 0x04, 7: 0x04, 8: 0x04, 9: 0x04,
 # How far from the word's middle each half row glows, in columns: furthest in the core, so
 # that the glow is a lens round the word.
 GLOW = {2: 0, 3: 24, 4: 27, 5: 29, 6: 0, 7: 33, 8: 33, 9: 0, 10: 29, 11: 27, 12: 0, 13: 0}
-WORD_MIDDLE = 39.5
+WORD_MIDDLE = 42
 RIM = 0.94  # how far out the bar's rounded ends are dark blue
 
 
@@ -117,7 +119,7 @@ def draw():
     def light(hx, p):
         row = TOP_ROW + p // 2
         level = LEVEL[p]
-        if (hx, 2 * (row - TOP_ROW) - 1) not in letter:
+        if p <= CAP_UNTIL and (hx, 2 * (row - TOP_ROW) - 1) not in letter:
             level -= CAP_GAIN  # the cell's top faces up
         return ("lit", min(5, max(0, level)))
 
@@ -128,6 +130,8 @@ def draw():
             return None
         if word.get((hx, p)) == "b":
             return bar(hx, p)
+        if word.get((hx, p)) == "k":
+            return 0
         if not 2 <= p <= 13:
             return None
         if any((hx + dx, p + dp) in letter for dx, dp in OUTLINE):
@@ -147,9 +151,10 @@ def draw():
                 qs = [0 if q is None else q for q in qs]
             canvas.put(row, col, *cells.choose(qs, allowed_in(row), plain))
 
-    # The shadow under the word, as long as its row allows.
+    # The shadow each foot casts a column to its right, where its row may hold one.
     for col in range(SHADOW_COLS[0], SHADOW_COLS[1] + 1):
-        canvas.put(16, col, UPPER, 0x07)
+        if (2 * (col - 1), 13) in letter:
+            canvas.put(16, col, UPPER, 0x07)
     # The signature.
     col = canvas.text(17, 32, "Kiln ", 0x08)
     canvas.put(17, col, DOT, 0x08)

@@ -49,7 +49,7 @@ constexpr double kMaxMovieSeconds = 86400;
 constexpr long kDefaultMaxFrames = 6000;
 // Above these, a movie's size is said before the work starts.
 constexpr long kNotedFrames = 1000;
-constexpr double kNotedBytes = 20e6;
+constexpr double kNotedBytes = 10e6;
 // What a frame costs for each cell that changed, about: measured on the intro and on text that
 // scrolls the whole screen, 6 and 15 bytes in a GIF, 5 and 1 in a cast.
 constexpr double kGifBytesPerCell = 12;

@@ -1,12 +1,14 @@
-// The renderer's speed: the whole GIF against the run's own length, and one PNG frame against
-// Debian's ansilove drawing the same 80x25 screen from an .ANS file.
+// The renderer's speed: the whole GIF against the run's own length, a long GIF's memory, and
+// one PNG frame against Debian's ansilove drawing the same 80x25 screen from an .ANS file.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,25 @@ void BM_RenderWholeGif(benchmark::State& state) {
   state.counters["gif_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_RenderWholeGif)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A run that writes just under 16 MiB of text that scrolls the whole screen, streamed to a GIF
+// at one frame every two seconds (some 2,800 whole-screen frames): memory must stay about one
+// frame, whatever the GIF's length. The goal: a peak resident size under 200 MB.
+void BM_StreamLongGif(benchmark::State& state) {
+  const std::vector<std::uint8_t> exe = io::read_file(std::string(ANSINTRO_BINARY_DIR) + "/tests/fixtures/text_flood.exe");
+  const timeline::Recording recording = timeline::record(exe, "text_flood.exe", timeline::ClockOptions{});
+  double bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    render::write_gif(recording, {.frames_per_second = 0.5}, look(),
+                      [&bytes](std::span<const std::uint8_t> part) { bytes += static_cast<double>(part.size()); });
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  state.counters["gif_mb"] = bytes / 1e6;
+}
+BENCHMARK(BM_StreamLongGif)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // One frame: the busiest screen drawn and encoded as a PNG file, as ansilove does below.
 void BM_PngFrame(benchmark::State& state) {

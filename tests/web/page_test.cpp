@@ -147,7 +147,7 @@ TEST_F(WebPage, OpeningAtAMomentEqualsSeekingThere) {
   EXPECT_EQ(web_test::dumped(opened.dom, "bytes"), web_test::dumped(sought.dom, "bytes"));
 }
 
-// The keys of the terminal player, and a changed address, do what they do there; the address
+// The keys of the terminal player, a touch, and a changed address do what they do there; the address
 // follows what is shown. Each case ends on a moment whose pixels must equal render's.
 TEST_F(WebPage, KeysAndTheAddressMoveAsInThePlayer) {
   struct Case {
@@ -163,6 +163,8 @@ TEST_F(WebPage, KeysAndTheAddressMoveAsInThePlayer) {
       {"hash:t%3D10,state,key:ArrowRight,state,key:ArrowLeft,key:ArrowLeft,key:ArrowLeft,state", "t=2",
        {"10.00 paused #t=10", "15.00 paused #t=15", "0.00 paused #t=0"}, {}},
       {"key:ArrowRight,hash:t%3D40%26baud%3D9600,state", "t=2", {"40.00 paused #t=40&baud=9600"}, {"--baud", "9600"}},
+      // On a touch screen: a tap plays and pauses, a swipe steps.
+      {"tap,tap,swipe:120,state,swipe:-80,state", "t=4", {"9.00 paused #t=9", "4.00 paused #t=4"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps + " #" + c.hash);

@@ -7,6 +7,7 @@
 //   png       the canvas's pixels       state    the time, playing or paused, the address
 //   time      the moment shown, every digit
 //   piece     an art file's whole piece, as a png line
+//   tap       a touch on the screen      swipe:DX  a touch drawn DX pixels across it
 //   exe       the save link's bytes     bytes    how many bytes the console has taken in
 //   layout    where the screen and every control stand, and the window's size
 //   bench:N   times N frames through the run (N at most 100000)
@@ -63,6 +64,14 @@
     write("frame-ms " + mean.toFixed(3) + " worst-ms " + worst.toFixed(3));
   }
 
+  function touch(canvas, dx) {
+    const r = canvas.getBoundingClientRect();
+    const x = r.left + r.width / 2, y = r.top + r.height / 2;
+    const at = (type, clientX) => new PointerEvent(type, { pointerType: "touch", clientX, clientY: y, bubbles: true });
+    canvas.dispatchEvent(at("pointerdown", x));
+    canvas.dispatchEvent(at("pointerup", x + dx));
+  }
+
   const followed = () => new Promise((resolve) => window.addEventListener("hashchange", resolve, { once: true }));
 
   async function run(player, steps) {
@@ -75,6 +84,7 @@
         await done;
       } else if (name === "key") player.press(value);
       else if (name === "seek") player.seek(Number(value));
+      else if (name === "tap" || name === "swipe") touch(player.canvas, name === "tap" ? 0 : Number(value));
       else if (name === "png") write("png " + player.canvas.toDataURL("image/png"));
       else if (name === "piece") write("png " + player.piece.toDataURL("image/png"));
       else if (name === "state") write("state " + stateOf(player));

@@ -66,6 +66,35 @@ std::string pictures_at(const std::vector<double>& moments) {
 // The number before the first space of a state line ("10.00 paused #t=10").
 double time_of(const std::string& state) { return std::stod(state.substr(0, state.find(' '))); }
 
+// The screens a page must fit, and how large its screen must be on each: at least this wide
+// or at least this high.
+struct Screen {
+  const char* name;
+  web_test::Window window;
+  double min_width, min_height;
+};
+constexpr Screen kScreens[] = {
+    {"desktop", {1280, 900}, 1000, 600},
+    {"phone", {390, 844}, 350, 1e9},
+    {"landscape", {844, 390}, 400, 200},
+};
+
+// The dumped layout fits `screen`: the page as wide as the window (less at most `scroll_bar`),
+// no sideways scroll, the screen large enough, it and every control in view.
+void expect_fits(const web_test::PageRun& run, const Screen& screen, double scroll_bar) {
+  const std::vector<std::string> layout = web_test::dumped(run.dom, "layout");
+  ASSERT_EQ(layout.size(), 1u) << run.dom.substr(0, 2000);
+  const web_test::Layout l = web_test::layout_of(layout[0]);
+  EXPECT_LE(l.width, screen.window.width);
+  EXPECT_GE(l.width, screen.window.width - scroll_bar);
+  EXPECT_LE(l.scroll_width, l.width) << "no sideways scroll";
+  EXPECT_TRUE(l.screen.width() >= screen.min_width || l.screen.height() >= screen.min_height)
+      << l.screen.width() << "x" << l.screen.height();
+  EXPECT_TRUE(l.screen.inside(l.width, l.height)) << "the whole screen in view";
+  for (const web_test::Box& control : l.controls)
+    EXPECT_TRUE(control.inside(l.width, l.height)) << control.id << " out of view";
+}
+
 class WebPage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -247,29 +276,10 @@ TEST_F(WebPage, TheAddressIsReadThroughBounds) {
 // width of a phone with every control below it in view, the whole screen in view on a phone
 // held sideways; nowhere a sideways scroll. Screenshots are left in the build folder to look at.
 TEST_F(WebPage, FitsDesktopPhoneAndLandscape) {
-  struct Case {
-    const char* name;
-    web_test::Window window;
-    double min_width, min_height;  // the screen is at least this wide or at least this high
-  };
-  const Case cases[] = {
-      {"desktop", {1280, 900}, 1000, 600},
-      {"phone", {390, 844}, 350, 1e9},
-      {"landscape", {844, 390}, 400, 200},
-  };
-  for (const Case& c : cases) {
+  for (const Screen& c : kScreens) {
     SCOPED_TRACE(c.name);
     const web_test::PageRun run = open("layout", "t=60", true, c.window);
-    const std::vector<std::string> layout = web_test::dumped(run.dom, "layout");
-    ASSERT_EQ(layout.size(), 1u);
-    const web_test::Layout l = web_test::layout_of(layout[0]);
-    EXPECT_EQ(l.width, c.window.width);
-    EXPECT_LE(l.scroll_width, l.width) << "no sideways scroll";
-    EXPECT_TRUE(l.screen.width() >= c.min_width || l.screen.height() >= c.min_height)
-        << l.screen.width() << "x" << l.screen.height();
-    EXPECT_TRUE(l.screen.inside(l.width, l.height)) << "the whole screen in view";
-    for (const web_test::Box& control : l.controls)
-      EXPECT_TRUE(control.inside(l.width, l.height)) << control.id << " out of view";
+    expect_fits(run, c, 0);
     EXPECT_TRUE(web_test::screenshot_in_frame(web_test::file_url(page(), "#t=60"), c.window,
                                               std::string(ANSINTRO_BINARY_DIR) + "/page-" + c.name + ".png"));
   }
@@ -344,27 +354,11 @@ TEST_F(WebPage, InFirefoxShowsWhatRenderShowsAndFitsEveryScreen) {
   const std::string exe = test_shell::read_file(kExe);
   EXPECT_EQ(web_test::from_base64(saved[0].substr(saved[0].find(' ') + 1)), std::vector<std::uint8_t>(exe.begin(), exe.end()));
 
-  struct Case {
-    const char* name;
-    web_test::Window window;
-    double min_width, min_height;
-  };
-  for (const Case& c : {Case{"desktop", {1280, 900}, 1000, 600}, Case{"phone", {390, 844}, 350, 1e9},
-                        Case{"landscape", {844, 390}, 400, 200}}) {
+  for (const Screen& c : kScreens) {
     SCOPED_TRACE(c.name);
     const web_test::PageRun sized = web_test::open_in_firefox(web_test::file_url(test_page(), "?do=layout#t=60"), c.window);
     ASSERT_EQ(sized.exit_code, 0) << sized.net_log;
-    const std::vector<std::string> layout = web_test::dumped(sized.dom, "layout");
-    ASSERT_EQ(layout.size(), 1u);
-    const web_test::Layout l = web_test::layout_of(layout[0]);
-    EXPECT_LE(l.width, c.window.width);
-    EXPECT_GE(l.width, c.window.width - 20) << "the window less at most a scroll bar";
-    EXPECT_LE(l.scroll_width, l.width) << "no sideways scroll";
-    EXPECT_TRUE(l.screen.width() >= c.min_width || l.screen.height() >= c.min_height)
-        << l.screen.width() << "x" << l.screen.height();
-    EXPECT_TRUE(l.screen.inside(l.width, l.height)) << "the whole screen in view";
-    for (const web_test::Box& control : l.controls)
-      EXPECT_TRUE(control.inside(l.width, l.height)) << control.id << " out of view";
+    expect_fits(sized, c, 20);  // Firefox's scroll bars take room of their own
   }
 }
 #endif

@@ -39,14 +39,16 @@ ArtError scroll_refusal(const ScrollWatch& w, const std::string& name) {
   const io::Place place{name, w.at.row, w.at.col};
   if (w.by_last_cell) {
     return ArtError(place, "a character in the screen's last cell scrolls the screen, as the cursor moves on "
-                           "below row 25, so the art's rows would move up; leave this cell empty");
+                           "below row " + std::to_string(console::kRows) + ", so the art's rows would move up; leave this cell empty");
   }
   if (!w.drawn_after) {
-    return ArtError(place, "the line feed at the end of the art scrolls the screen, as it stands on row 25, so "
-                           "the art's rows would move up; remove the final CR LF (the last row needs no line end)");
+    return ArtError(place, "the line feed at the end of the art scrolls the screen, as it stands on row " +
+                               std::to_string(console::kRows) +
+                               ", so the art's rows would move up; remove the final CR LF (the last row needs no line end)");
   }
-  return ArtError(place, "a line feed on row 25 scrolls the screen, so the art's rows would move up: the art is "
-                         "taller than the screen's 25 rows (ansintro render shows it whole)");
+  const std::string rows = std::to_string(console::kRows);
+  return ArtError(place, "a line feed on row " + rows + " scrolls the screen, so the art's rows would move up: the art is "
+                         "taller than the screen's " + rows + " rows (ansintro render shows it whole)");
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "render/ansimation.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "art/sauce.h"
 #include "console/console.h"
 #include "console/parser.h"
+#include "console/stream_rules.h"
 #include "console/vt_console.h"
+#include "io/number_text.h"
 #include "stream/sgr.h"
 
 // How the file is formed. The program's output is fed to the DOS console model one step at a
@@ -29,8 +30,6 @@ using console::Cell;
 using console::Position;
 using console::VtConsole;
 
-constexpr std::uint8_t kDel = 0x7F;
-
 // A start every terminal takes alike: default colours, a clear screen, the cursor home: the
 // screen the program's mode set leaves.
 constexpr std::string_view kStart = "\x1b[0m\x1b[2J\x1b[H";
@@ -43,7 +42,7 @@ std::string number(int n) { return std::to_string(n); }
 bool passes_as_is(const console::Token& token) {
   switch (token.kind) {
     case console::TokenKind::character:
-      return token.byte != kDel;
+      return token.byte != console::kDeleteGlyph;
     case console::TokenKind::control:
       return token.byte == '\r' || token.byte == '\n';
     case console::TokenKind::csi:
@@ -158,12 +157,6 @@ std::string settle(const Readers& readers, const console::Console& truth) {
 
 std::string offset_text(std::size_t offset) { return "byte " + std::to_string(offset); }
 
-std::string hex_byte(std::uint8_t b) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02Xh", b);
-  return text;
-}
-
 // Every cell that differs, written again, then the colour and cursor. Row 25 column 80 cannot be
 // written without a DOS-style scroll, but the DOS console only ever shows a blank there, which
 // ESC[K paints.
@@ -177,9 +170,11 @@ std::string repaint(const Readers& start, const console::Console& truth, std::si
           console::looks_same(readers.dos.screen[row - 1][col - 1], want))
         continue;
       const bool corner = row == console::kRows && col == console::kCols;
-      if (want.glyph < 0x20 || want.glyph == kDel || (corner && !console::looks_same(want, Cell{0x20, want.attr})))
-        throw AnsimationError("output " + offset_text(offset) + ": the DOS console shows glyph " + hex_byte(want.glyph) +
-                              (corner ? " in row 25 column 80, which no reader can be sent without a scroll"
+      if (want.glyph < console::kFirstGlyph || want.glyph == console::kDeleteGlyph ||
+          (corner && !console::looks_same(want, Cell{console::kSpace, want.attr})))
+        throw AnsimationError("output " + offset_text(offset) + ": the DOS console shows glyph " + io::hex_byte(want.glyph) +
+                              (corner ? " in row " + std::to_string(console::kRows) + " column " + std::to_string(console::kCols) +
+                                           ", which no reader can be sent without a scroll"
                                       : ", which a VT-style terminal takes as a control byte and does not show"));
       const bool in_place = console::same_cursor(readers.vt, {row, col}) && readers.dos.cursor == Position{row, col};
       std::string piece = in_place ? std::string() : move_to(readers, {row, col});

@@ -43,7 +43,10 @@ void BM_PageInChromium(benchmark::State& state) {
         web_test::open_page(web_test::file_url(test_page, "?do=bench:400"), false, web_test::Clock::real_time);
     const double r = number_after(run.dom, "data-ready-ms=\"");
     script += number_after(run.dom, "data-script-ms=\"");
-    const double f = number_after(run.dom, "frame-ms ");
+    // The times the entries wrote, in their dump (the script's own text names the same words).
+    const std::size_t dump_at = run.dom.find("<pre id=\"dump\">");
+    const std::string dump = dump_at == std::string::npos ? std::string() : run.dom.substr(dump_at);
+    const double f = number_after(dump, "frame-ms ");
     if (r < 0 || f < 0) {
       state.SkipWithError("the page did not report its times");
       return;
@@ -51,7 +54,7 @@ void BM_PageInChromium(benchmark::State& state) {
     ready += r;
     least_ready = std::min(least_ready, r);
     frame += f;
-    worst = std::max(worst, number_after(run.dom, "worst-ms "));
+    worst = std::max(worst, number_after(dump, "worst-ms "));
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["page_kb"] = static_cast<double>(std::filesystem::file_size(kPage)) / 1024.0;

@@ -206,9 +206,10 @@ TEST_F(WebPage, KeysAndTheAddressMoveAsInThePlayer) {
   }
 }
 
-// End goes to the end and stays; space there plays from the start; r restarts.
+// End goes to the end and stays; space there plays from the start; r restarts; ? shows the keys
+// and hides them again.
 TEST_F(WebPage, EndAndRestart) {
-  const web_test::PageRun run = open("key:End,state,png,key:%20,state,key:End,key:r,state,seek:1e9,state", "t=3");
+  const web_test::PageRun run = open("key:End,state,png,key:%20,state,key:End,key:r,state,seek:1e9,state,panel,key:?,panel,key:?,panel", "t=3");
   const std::vector<std::string> states = web_test::dumped(run.dom, "state");
   ASSERT_EQ(states.size(), 4u);
   EXPECT_NE(states[0].find(" paused #t="), std::string::npos) << states[0];
@@ -217,6 +218,7 @@ TEST_F(WebPage, EndAndRestart) {
   EXPECT_EQ(states[1].substr(states[1].find(' ') + 1), "playing #");
   EXPECT_EQ(states[2].substr(states[2].find(' ') + 1), "playing #");
   EXPECT_LT(time_of(states[2]), 1);
+  EXPECT_EQ(web_test::dumped(run.dom, "panel"), (std::vector<std::string>{"hidden", "shown", "hidden"}));
   const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_TRUE(same_pixels(pictures[0], rendered(*folder_, kExe, 1e9, {})));

@@ -8,6 +8,7 @@
 //   time      the moment shown, every digit
 //   piece     an art file's whole piece, as a png line
 //   tap       a touch on the screen      swipe:DX  a touch drawn DX pixels across it
+//   panel     whether the keys panel is shown
 //   exe       the save link's bytes     bytes    how many bytes the console has taken in
 //   layout    where the screen and every control stand, and the window's size
 //   bench:N   times N frames through the run (N at most 100000)
@@ -90,6 +91,7 @@
       else if (name === "state") write("state " + stateOf(player));
       else if (name === "time") write("time " + String(player.state().t));
       else if (name === "bytes") write("bytes " + player.state().bytes);
+      else if (name === "panel") write("panel " + (document.getElementById("keys").hidden ? "hidden" : "shown"));
       else if (name === "layout") {
         player.fit();
         await new Promise((resolve) => setTimeout(resolve, 50));

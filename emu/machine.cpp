@@ -101,6 +101,7 @@ bool wrapped_data_access(Machine::Impl& m, u32 addr, u32* val, unsigned type) {
   const unsigned bytes = access_bytes(type);
   if (offset >= 2 * kSegmentBytes || offset + bytes <= kSegmentBytes) return false;
   cpu->x86.intr_type = 0;
+  ++m.segment_wraps;
   access_in_segment(m.memory.data(), base, offset, val, type, bytes);
   return true;
 }
@@ -124,6 +125,7 @@ unsigned memio(x86emu_t* cpu, u32 addr, u32* val, unsigned type) {
   // An instruction's word at IP = FFFFh (an immediate or a displacement) is fetched without a
   // limit check: its high byte comes from offset 0000h, as on the 8086.
   if (type == (X86EMU_MEMIO_X | X86EMU_MEMIO_16) && addr - cpu->x86.R_CS_BASE == kSegmentBytes - 1) [[unlikely]] {
+    ++m.segment_wraps;
     access_in_segment(ram, cpu->x86.R_CS_BASE, kSegmentBytes - 1, val, type, bytes);
     return 0;
   }
@@ -295,6 +297,7 @@ void Machine::load(std::span<const std::uint8_t> exe, const std::string& name) {
   m.stop_message.clear();
   m.port_accesses = 0;
   m.bytes_written = 0;
+  m.segment_wraps = 0;
   m.fixup = Impl::Fixup::none;
   m.trap_due = false;
   m.repeating = false;
@@ -334,6 +337,7 @@ void Machine::stop(const std::string& what) { impl_->stop_here(what); }
 std::uint64_t Machine::instructions() const { return impl_->instructions(); }
 std::uint64_t Machine::port_accesses() const { return impl_->port_accesses; }
 std::uint64_t Machine::bytes_written() const { return impl_->bytes_written; }
+std::uint64_t Machine::segment_wraps() const { return impl_->segment_wraps; }
 std::uint16_t Machine::psp_segment() const { return impl_->psp; }
 std::uint16_t Machine::load_segment() const { return impl_->load_segment; }
 pc::Dac& Machine::dac() { return impl_->dac; }

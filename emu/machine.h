@@ -79,6 +79,9 @@ class Machine {
   std::uint64_t instructions() const;
   std::uint64_t port_accesses() const;
   std::uint64_t bytes_written() const;
+  // Accesses that crossed the end of their segment and wrapped to its start, as on the 8086
+  // (a 286 or later would fault).
+  std::uint64_t segment_wraps() const;
   std::uint16_t psp_segment() const;  // the PSP segment the program was loaded with
   std::uint16_t load_segment() const;         // where the load module starts (PSP + 10h)
 

@@ -29,13 +29,29 @@ struct Machine::Impl {
   std::uint64_t output_limit = kMaxOutputBytes;
   std::uint64_t port_accesses = 0;
   std::uint64_t bytes_written = 0;
+  std::uint64_t segment_wraps = 0;
   std::uint16_t psp = kPspSegment;
   std::uint16_t load_segment = kPspSegment + kPspParagraphs;
 
   // Where libx86emu, which models a 386, differs from an 8086 in what a program can see, the
   // instruction that just ran leaves a debt here, paid before the next one (emu/machine_8086.cpp).
-  enum class Fixup : std::uint8_t { none, pushed_flags, pushed_sp };
+  enum class Fixup : std::uint8_t {
+    none,
+    pushed_flags,
+    pushed_sp,
+    loaded_flags,      // SAHF, POPF, IRET: bits 3 and 5 read 0 and bit 1 reads 1 on the 8086
+    shift_by_zero,     // a shift or rotate by CL = 0 leaves every flag as it was
+    sar_by_one,        // SAR by 1 clears OF
+    sar_past_width,    // SAR by CL >= the operand's width fills it with its sign
+    aam_zero_flag,     // AAM sets ZF from AL alone
+    shr_word_past_width,  // SHR of a word by CL >= 16 leaves 0, whose parity is even
+  };
   Fixup fixup = Fixup::none;
+  std::uint16_t saved_flags = 0;  // shift_by_zero: the flags before
+  std::uint8_t saved_cl = 0;      // sar_past_width: CL before (libx86emu is given less), or the
+                                  // sign bit of CL or CX when that is the operand
+  bool sar_of_count = false;      // sar_past_width: the operand is CL or CX, the count itself
+  bool sar_word = false;          // sar_past_width: a word operand
   bool trap_due = false;  // TF was set when the instruction began: INT 1 once it is done
   // A REP string instruction is running: CX when it began, to count its repetitions after.
   bool repeating = false;

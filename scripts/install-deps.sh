@@ -38,6 +38,7 @@ test_packages=(
   pv                                 # paces a stream at a modem's speed, for the ANSImation tests
   python3                            # art/tools/draw_pictures.py, which draws the built-in pictures
   help2man dpkg-dev                  # the man page from --help, and the .deb of `make deb`
+  libunicorn-dev                     # an independent x86 CPU the harness is fuzzed against
 )
 
 packages=("${play_packages[@]}")

@@ -13,11 +13,11 @@ last cell on its row a step greyer, the same bevel; half blocks (0Fh) only where
 cell on the white rows. The name is centred with a margin on both sides.
 """
 
-from ansi_canvas import Canvas, FULL, LOWER, UPPER, MEDIUM, DARK, LIGHT, DOT, RULE
+from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, MEDIUM, DARK, LIGHT, DOT, RULE
 
 # Each letter: its upper half as four lines of cells (rows 4, 5, 6 and the upper half of row
 # 7), then its lower half as eight lines of half rows (rows 8-11, upper half first), a
-# character a column. X is the letter, . nothing. The C's corners are cut on the left, the
+# character a column (or, where a line is twice as long, a character a half column). X is the letter, . nothing. The C's corners are cut on the left, the
 # D's on the right, so the two are not an O; the R's bowl closes across the cut and its leg
 # starts at the bowl's foot and steps away from it; the N's diagonal runs from the top of its
 # left stem to the foot of its right one; the E's middle arm crosses the cut.
@@ -77,10 +77,10 @@ LETTERS = {
         "XXXX....XXXX",
         "XXXX....XXXX",
         "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXX....XXXX",
-        "XXXXXXXXXXX.",
-        "XXXXXXXXXXX.",
+        "XXXX...XXXX.",
+        "XXXX...XXXX.",
+        "XXXXXXXXXX..",
+        "XXXXXXXXXX..",
     ]),
     "E": ([
         "XXXXXXXXX",
@@ -118,19 +118,22 @@ GAP = 2  # columns between letters
 
 
 def letter_pixels():
-    """The letters: upper {(row, col)} for rows 4-7 and lower {(half row 0-7, col)} for rows
-    8-11, the word centred."""
+    """The letters: upper {(row, col)} for rows 4-7 and lower {(half row 0-7, half column)}
+    for rows 8-11 (half column 2c is the left of column c), the word centred."""
     width = sum(len(LETTERS[ch][0][0]) for ch in WORD) + GAP * (len(WORD) - 1)
     col = 1 + (80 - width) // 2
     upper, lower = set(), set()
     for ch in WORD:
         top, bottom = LETTERS[ch]
         assert len(top) == 4 and len(bottom) == 8, ch
-        assert all(len(s) == len(top[0]) for s in top + bottom), ch
+        assert all(len(s) == len(top[0]) for s in top), ch
         for r, s in enumerate(top):
             upper |= {(4 + r, col + i) for i, x in enumerate(s) if x == "X"}
         for h, s in enumerate(bottom):
-            lower |= {(h, col + i) for i, x in enumerate(s) if x == "X"}
+            # a line of half columns, or of columns, each then two half columns
+            halves = s if len(s) == 2 * len(top[0]) else "".join(x + x for x in s)
+            assert len(halves) == 2 * len(top[0]), ch
+            lower |= {(h, 2 * col + i) for i, x in enumerate(halves) if x == "X"}
         col += len(top[0]) + GAP
     return upper, lower
 
@@ -153,19 +156,18 @@ GREYER = {FULL: DARK, DARK: MEDIUM, MEDIUM: LIGHT, LIGHT: LIGHT}
 
 
 def lower_cell(lower, row, col):
-    """The glyph and attribute of one cell of rows 8-11, from its two halves, or None."""
-    h = 2 * (row - 8)
-    top, bottom = (h, col) in lower, (h + 1, col) in lower
-    if top and bottom:
+    """The glyph and attribute of one cell of rows 8-11, from its four quarters, or None."""
+    h, x = 2 * (row - 8), 2 * col
+    tl, tr, bl, br = ((hh, xx) in lower for hh in (h, h + 1) for xx in (x, x + 1))
+    if tl + tr + bl + br >= 3:
         face = LOWER_FACE[row]
-        if (h, col + 1) not in lower and (h + 1, col + 1) not in lower:
-            face = GREYER[face]
+        if not any((hh, x + 2 + d) in lower for hh in (h, h + 1) for d in (0, 1)):
+            face = GREYER[face]  # the stroke's last cell on its row
         return (face, 0x0F) if face == FULL else (face, 0x7F)
-    if top:
-        return UPPER, 0x0F
-    if bottom:
-        return LOWER, 0x0F
-    return None
+    for glyph, on in ((UPPER, tl and tr), (LOWER, bl and br), (LEFT, tl and bl), (RIGHT, tr and br)):
+        if on:
+            return glyph, 0x0F
+    return None  # a lone quarter, or two across a corner: left black
 
 
 def draw_name(canvas):
@@ -179,8 +181,8 @@ def draw_name(canvas):
                 canvas.put(row, col, *cell)
 
 
-# The facts, three rows of four, set as a grid: each column as wide as its widest fact, the dots
-# between the columns lined up on all three rows.
+# The facts, three rows of four, set as a grid: each column as wide as its widest fact, its facts
+# starting at its left edge, the dots between the columns lined up on all three rows.
 FACTS = [
     ["QeX World HQ", "AetherNet Hub", "Kiln's Gallery", "No Ratios"],
     ["4 Nodes", "USR DS 16.8k", "3.2 Gigs Online", "Est. 1991"],
@@ -196,7 +198,7 @@ def draw_facts(canvas):
     for r, line in enumerate(FACTS):
         col = left
         for i, fact in enumerate(line):
-            canvas.text(FACTS_ROW + r, col + (widths[i] - len(fact)) // 2, fact, 0x07)
+            canvas.text(FACTS_ROW + r, col, fact, 0x07)
             col += widths[i]
             if i + 1 < len(line):
                 canvas.put(FACTS_ROW + r, col + 1, DOT, 0x0F)

@@ -3,13 +3,14 @@
 The bar runs the band's full width, rows 10-15: a tube of dark blue rims, bright blue with a
 light cyan gleam along its top, and a red core. Round the word it glows, a lens of the bright
 colours; towards its rounded ends it cools to the dark ones. It runs through the lettering:
-its colours show in the counters and the gaps, and a black outline half a column or half a row
-wide keeps each stroke clear of it. Every stroke is three columns wide: the K's stem, and its
-arm and leg that step a column a row from one junction (its notches black); an i whose dot
-stands free of its stem over a half row of the bar, an l, an n with rounded shoulders. One
-light falls from above, in the bar's own horizontal bands: white tops, darkest level with the
-red core, lighter again below, like chrome, and the letters' tops brighter. Below the word,
-the shadow each foot casts a column to its right, where row 16 may hold it, and the signature.
+its colours show in the gaps, and a black outline half a column or half a row wide keeps each
+stroke clear of it. Every stroke is three columns wide: the K's stem, and its arm and leg that
+step a column a row from one junction (its notches black); an i whose dot stands free of its
+stem over a half row of the bar, an l, an n with rounded shoulders and a black counter. One
+light falls from above and a little to the left: the same horizontal bands on every letter,
+white at the top darkening to the feet, a stroke's left-hand column brighter and its
+right-hand one darker, and the letters' flat tops brighter still. Below the word, the shadow
+each foot casts a column to its right, where row 16 may hold it, and the signature.
 
 Letters are drawn in quarters (half a column by half a row); cells.py picks the glyph and
 attribute that show a cell's four quarters best within what its row allows.
@@ -27,8 +28,8 @@ SHADOW_COLS = (28, 50)  # where row 16 may hold the feet's shadows
 # The word, a character a column, by half row from the top of row 9 (half row 0, empty: the
 # letters rise half a row above the bar) to the foot of row 15 (half row 13), from column
 # WORD_LEFT. X is the letter, . what the bar shows, b the bar with no outline (it frees the
-# i's dot from its stem), k black (the K's notches, so that no scrap of the bar shows between
-# its stem and its arm or leg). The K's arm and leg are three columns wide like the stems and
+# i's dot from its stem), k black (the K's notches and the n's counter, so that no scrap of the
+# bar shows between their strokes). The K's arm and leg are three columns wide like the stems and
 # step a column a row from one junction; the i and the n stand on the lower half of row 11,
 # the n's shoulders rounded off by a half row.
 WORD_LEFT = 27
@@ -41,19 +42,20 @@ WORD = [
     "XXXkXXX....XXX..XXX...XXXXXX.",
     "XXXXXX.....XXX..XXX..XXXXXXXX",
     "XXXXXX.....XXX..XXX..XXXXXXXX",
-    "XXXkXXX....XXX..XXX..XXX..XXX",
-    "XXXkXXX....XXX..XXX..XXX..XXX",
-    "XXXkkXXX...XXX..XXX..XXX..XXX",
-    "XXXkkXXX...XXX..XXX..XXX..XXX",
-    "XXXkkkXXX..XXX..XXX..XXX..XXX",
-    "XXXkkkXXX..XXX..XXX..XXX..XXX",
+    "XXXkXXX....XXX..XXX..XXXkkXXX",
+    "XXXkXXX....XXX..XXX..XXXkkXXX",
+    "XXXkkXXX...XXX..XXX..XXXkkXXX",
+    "XXXkkXXX...XXX..XXX..XXXkkXXX",
+    "XXXkkkXXX..XXX..XXX..XXXkkXXX",
+    "XXXkkkXXX..XXX..XXX..XXXkkXXX",
 ]
 
-# The light falls from above, in the same horizontal bands as the bar's: by half row, the index
-# into cells.RAMP (white, light grey, the three shades in 78h, dark grey): white tops, darkest
-# level with the red core, lighter again below it, like chrome. A letter's top (a cell whose
-# top faces up, on the rows where the letters begin) is two steps brighter.
-LEVEL = [0, 0, 0, 0, 1, 1, 3, 3, 4, 4, 3, 3, 2, 2]
+# The light falls from above and a little to the left, in horizontal bands: by half row, the
+# index into cells.RAMP (white, light grey, the three shades in 78h, dark grey), white at the
+# top darkening to the feet; a stroke's left-hand column a step brighter, its right-hand one a
+# step darker; a letter's flat top (a cell whose top and whose neighbours' tops face up, on the
+# rows where the letters begin) two steps brighter.
+LEVEL = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4]
 CAP_UNTIL = 5  # the half rows where the letters' tops catch the light
 CAP_GAIN = 2
 OUTLINE = [(-1, 0), (1, 0), (0, -1), (0, 1)]
@@ -119,7 +121,12 @@ def draw():
     def light(hx, p):
         row = TOP_ROW + p // 2
         level = LEVEL[p]
-        if p <= CAP_UNTIL and (hx, 2 * (row - TOP_ROW) - 1) not in letter:
+        if (hx - 2, p) not in letter:
+            level -= 1  # the stroke's left-hand column
+        elif (hx + 2, p) not in letter:
+            level += 1  # its right-hand column
+        top = 2 * (row - TOP_ROW) - 1  # the half row above the cell
+        if p <= CAP_UNTIL and all((x, top) not in letter for x in (hx - 2, hx, hx + 2)):
             level -= CAP_GAIN  # the cell's top faces up
         return ("lit", min(5, max(0, level)))
 

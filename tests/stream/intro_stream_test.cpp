@@ -2,9 +2,10 @@
 // phase by phase through the strict console model.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/load.h"
@@ -100,9 +101,18 @@ TEST(IntroStream, BytesAtThePhaseBoundaries) {
   // A join may follow a line break that the pass before it ends on (a background reset, ESC[A,
   // CR LF, the column restore); the join's own bytes come after it.
   const auto starts_with = [](const std::string& bytes, const std::string& prefix) {
-    static const std::regex line_break("^(\x1b\\[40m)?\x1b\\[A\r\n(\x1b\\[[0-9]+C)?");
-    const std::string rest = std::regex_replace(bytes, line_break, "", std::regex_constants::format_first_only);
-    return bytes.substr(0, prefix.size()) == prefix || rest.substr(0, prefix.size()) == prefix;
+    std::string_view rest = bytes;
+    if (rest.starts_with(e + "40m")) rest.remove_prefix(e.size() + 3);
+    if (rest.starts_with(e + "A\r\n")) {
+      rest.remove_prefix(e.size() + 3);
+      std::size_t digits = e.size();
+      while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
+      if (rest.starts_with(e) && digits > e.size() && digits < rest.size() && rest[digits] == 'C')
+        rest.remove_prefix(digits + 1);
+    } else {
+      rest = bytes;
+    }
+    return bytes.starts_with(prefix) || rest.starts_with(prefix);
   };
   const std::string into_board =
       e + "0m\r\n" + e + "255D" + e + "22B" + e + "255D" + e + "3A";

@@ -77,7 +77,7 @@ struct RenderFlags {
   std::string font;  // empty: as the SAUCE says, else IBM VGA
   bool loop = false;
   double hold = 0;
-  long max_frames = kDefaultMaxFrames;  // .gif and .cast; 0: no cap
+  std::optional<long> max_frames;  // .gif and .cast; 0: no cap; unset: kDefaultMaxFrames
   PageCredits credits;  // .html only
 };
 
@@ -100,10 +100,12 @@ OutputKind output_kind(const RenderFlags& flags) {
   if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (flags.nine_pixels || flags.aspect))
     misplaced = "--9px and --aspect are for a .gif or .png, or a .html";
   if (*kind == OutputKind::ans && (flags.art_look.ice || flags.art_look.blink))
-    misplaced = "--ice and --blink are not for a .ans: it carries a program's stream, which never sets bit 7";
+    misplaced = "--ice and --blink are not for a .ans: it carries a program's blink as SGR 5, and its viewer shows that as it does";
   if (*kind == OutputKind::ans && flags.fps) misplaced = "--fps is for a .gif or .cast";
   if (*kind == OutputKind::ans && (flags.clock.baud || flags.clock.cps))
     misplaced = "--baud and --cps are not for a .ans: its viewer's speed paces it";
+  if (*kind != OutputKind::gif && *kind != OutputKind::cast && flags.max_frames)
+    misplaced = "--max-frames is for a .gif or .cast";
   if (misplaced != nullptr) throw io::file_problem(out, misplaced);
   return *kind;
 }
@@ -154,22 +156,23 @@ std::string megabytes(double bytes) {
 // that fits, and said when it is large.
 void check_movie_size(const timeline::Recording& recording, OutputKind kind, const RenderFlags& flags) {
   const double fps = movie_fps(kind, flags);
+  const long cap = flags.max_frames.value_or(kDefaultMaxFrames);
   const render::MovieSize size = render::measure_movie(recording, fps);
   const double bytes_per_cell = kind == OutputKind::gif ? kGifBytesPerCell : kCastBytesPerCell;
   const double estimate = size.changed_cells * bytes_per_cell;
   const char* what = kind == OutputKind::gif ? "GIF" : "cast";
-  if (flags.max_frames > 0 && size.frames > flags.max_frames) {
+  if (cap > 0 && size.frames > cap) {
     // The highest frame rate, in tenths, whose movie fits.
-    double fitting = std::floor(fps * static_cast<double>(flags.max_frames) / static_cast<double>(size.frames) * 10) / 10;
+    double fitting = std::floor(fps * static_cast<double>(cap) / static_cast<double>(size.frames) * 10) / 10;
     for (int tries = 0; fitting >= 0.1 && tries < 8; ++tries) {
       const long frames = render::measure_movie(recording, fitting).frames;
-      if (frames <= flags.max_frames) break;
-      const double lower = std::floor(fitting * static_cast<double>(flags.max_frames) / static_cast<double>(frames) * 10) / 10;
+      if (frames <= cap) break;
+      const double lower = std::floor(fitting * static_cast<double>(cap) / static_cast<double>(frames) * 10) / 10;
       fitting = std::min(lower, fitting - 0.1);
     }
     std::ostringstream problem;
     problem << "the " << what << " would hold " << size.frames << " frames at " << fps << " a second (about "
-            << megabytes(estimate) << "), more than --max-frames " << flags.max_frames << "; ";
+            << megabytes(estimate) << "), more than --max-frames " << cap << "; ";
     if (fitting >= 0.1) {
       problem << "give --fps " << fitting << " or less, ";
     } else {
@@ -351,10 +354,10 @@ void add_render_command(CLI::App& app, int& exit_code) {
       ->capture_default_str();
   check_value(cmd->add_option("--max-frames", flags->max_frames,
                               "GIF and cast: refuse, before any frame is drawn, a movie of more than N frames, naming an "
-                              "--fps that fits (0: no cap); a movie of more than " + std::to_string(kNotedFrames) +
+                              "--fps that fits (0: no cap; default " + std::to_string(kDefaultMaxFrames) +
+                                  "); a movie of more than " + std::to_string(kNotedFrames) +
                                   " frames is said with its size first"),
-              number_in(0, 1e9))
-      ->capture_default_str();
+              number_in(0, 1e9));
   cmd->add_option("--logo", flags->credits.logo_path,
                   "HTML: the logo picture whose SAUCE credit the page shows (default: the built-in one)");
   cmd->add_option("--board", flags->credits.board_path,

@@ -338,6 +338,7 @@ TEST_F(RenderCommand, RefusesWithAClearMessageAndLeavesNoFile) {
       {kExe + " -o " + folder_ + "/out.ans --9px", "--9px and --aspect are for a .gif or .png"},
       {kExe + " -o " + folder_ + "/out.ans --baud 2400", "--baud and --cps are not for a .ans"},
       {kExe + " -o " + folder_ + "/out.ans --at 3", "--at is for a .png"},
+      {kExe + " -o " + folder_ + "/out.png --max-frames 10", "--max-frames is for a .gif or .cast"},
       {std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans -o " + folder_ + "/out.ans",
        "a .ans is formed from a program's run, and " + std::string(ANSINTRO_SOURCE_DIR) + "/stream/logo.ans is art already"},
   };

@@ -4,7 +4,7 @@ the cut and white below it, then the board's facts, its motto and the producer l
 Every stem is four columns wide and keeps its columns across the cut, so the two halves read
 as one letter cut through; the bars that meet the cut (the E's middle arm, the R's bowl) cross
 it. The rows fix the halves. Rows 4-6 take only whole cells of the shades in dark grey on cyan
-(38h): the face brightens row by row towards the cut (B2h, B1h, B0h), and the last cell of each
+(38h): the face darkens row by row from the top (B0h, B1h, B2h), and the last cell of each
 stroke on its row is B2h, a bevel on the side turned from the light. Row 7 is the cut: a cyan
 upper half block (03h) under every stroke that crosses it, whose lower half is the thin black
 line between the halves. Rows 8-11 are drawn in half rows: the face fades from white (DBh,
@@ -53,19 +53,19 @@ LETTERS = {
         "XXXXXXXX",
     ]),
     "N": ([
-        "XXXXXX....XXXX",
-        "XXXXXXX...XXXX",
-        "XXXX.XXX..XXXX",
-        "XXXX.XXX..XXXX",
+        "XXXXXX...XXXX",
+        "XXXXXX...XXXX",
+        "XXXX.XX..XXXX",
+        "XXXX.XX..XXXX",
     ], [
-        "XXXX..XXX.XXXX",
-        "XXXX..XXX.XXXX",
-        "XXXX..XXX.XXXX",
-        "XXXX..XXX.XXXX",
-        "XXXX...XXXXXXX",
-        "XXXX...XXXXXXX",
-        "XXXX....XXXXXX",
-        "XXXX....XXXXXX",
+        "XXXXXXXX..XXXX....XXXXXXXX",
+        "XXXXXXXX..XXXX....XXXXXXXX",
+        "XXXXXXXX...XXXX...XXXXXXXX",
+        "XXXXXXXX...XXXX...XXXXXXXX",
+        "XXXXXXXX....XXXX..XXXXXXXX",
+        "XXXXXXXX....XXXX..XXXXXXXX",
+        "XXXXXXXX......XXXXXXXXXXXX",
+        "XXXXXXXX......XXXXXXXXXXXX",
     ]),
     "D": ([
         "XXXXXXXXXX..",
@@ -138,8 +138,9 @@ def letter_pixels():
     return upper, lower
 
 
-# The cyan face by row, brightening towards the cut, as the white half is lit.
-UPPER_FACE = {4: DARK, 5: MEDIUM, 6: LIGHT}
+# The cyan face by row, lit from above like the white half: brightest on top, so that the
+# letters' tops stand out against the black.
+UPPER_FACE = {4: LIGHT, 5: MEDIUM, 6: DARK}
 
 
 def upper_cell(upper, row, col):

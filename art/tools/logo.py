@@ -2,15 +2,15 @@
 
 The bar runs the band's full width, rows 10-15: a tube of dark blue rims, bright blue with a
 light cyan gleam along its top, and a red core. Round the word it glows, a lens of the bright
-colours; towards its rounded ends it cools to the dark ones. It runs through the lettering:
-its colours show in the gaps, and a black outline half a column or half a row wide keeps each
-stroke clear of it. Every stroke is three columns wide: the K's stem, and its arm and leg that
-step a column a row from one junction (its notches black); an i whose dot stands free of its
-stem over a half row of the bar, an l, an n with rounded shoulders and a black counter. One
-light falls from above and a little to the left: the same horizontal bands on every letter,
-white at the top darkening to the feet, a stroke's left-hand column brighter and its
-right-hand one darker, and the letters' flat tops brighter still. Below the word, the shadow
-each foot casts a column to its right, where row 16 may hold it, and the signature.
+colours; towards its rounded ends it cools to the dark ones. The word stands on it as one
+black block: the gaps between the letters, the K's notches and mouth and the n's counter are
+black, and a black outline half a column or half a row wide keeps the letters' outer edges
+clear of the bar. Every stroke is three columns wide: the K's stem, and its arm and leg that
+step a column a row from one junction; an i whose dot is a half row on row 9, apart from its
+stem, which starts with the n's, an l, an n with rounded shoulders. One light falls from
+above, in horizontal bands that are the same on every letter: white at the top through light
+grey and the three shades to the feet, the letters' flat tops brighter. Below the word, its
+shadow as long as row 16 allows, and the signature.
 
 Letters are drawn in quarters (half a column by half a row); cells.py picks the glyph and
 attribute that show a cell's four quarters best within what its row allows.
@@ -23,39 +23,38 @@ TOP_ROW = 9
 BAND_COLOUR = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}  # the rows' backgrounds: blue, red, blue
 BAND_COLS = (2, 79)
 CENTRE = 40.5  # the bar is centred on the screen
-SHADOW_COLS = (28, 50)  # where row 16 may hold the feet's shadows
+SHADOW_COLS = (28, 50)  # where row 16 may hold the word's shadow
 
 # The word, a character a column, by half row from the top of row 9 (half row 0, empty: the
 # letters rise half a row above the bar) to the foot of row 15 (half row 13), from column
-# WORD_LEFT. X is the letter, . what the bar shows, b the bar with no outline (it frees the
-# i's dot from its stem), k black (the K's notches and the n's counter, so that no scrap of the
-# bar shows between their strokes). The K's arm and leg are three columns wide like the stems and
-# step a column a row from one junction; the i and the n stand on the lower half of row 11,
-# the n's shoulders rounded off by a half row.
+# WORD_LEFT. X is the letter, . what the bar shows, k black (the gaps, notches and counters
+# inside the word, so that no scrap of the bar shows between its strokes). The K's arm and leg
+# are three columns wide like the stems and step a column a row from one junction; the i's dot
+# is the lower half of row 9; the i and the n stand on the lower half of row 11, the n's
+# shoulders rounded off by a half row.
 WORD_LEFT = 27
 WORD = [
     ".............................",
     "XXXkkkXXX..XXX..XXX..........",
-    "XXXkkXXX...XXX..XXX..........",
-    "XXXkkXXX........XXX..........",
-    "XXXkXXX....bbb..XXX..........",
-    "XXXkXXX....XXX..XXX...XXXXXX.",
-    "XXXXXX.....XXX..XXX..XXXXXXXX",
-    "XXXXXX.....XXX..XXX..XXXXXXXX",
-    "XXXkXXX....XXX..XXX..XXXkkXXX",
-    "XXXkXXX....XXX..XXX..XXXkkXXX",
-    "XXXkkXXX...XXX..XXX..XXXkkXXX",
-    "XXXkkXXX...XXX..XXX..XXXkkXXX",
-    "XXXkkkXXX..XXX..XXX..XXXkkXXX",
-    "XXXkkkXXX..XXX..XXX..XXXkkXXX",
+    "XXXkkXXXkkkkkkkkXXX..........",
+    "XXXkkXXXkkkkkkkkXXX..........",
+    "XXXkXXXkkkkkkkkkXXX..........",
+    "XXXkXXXkkkkXXXkkXXXkkkXXXXXX.",
+    "XXXXXXkkkkkXXXkkXXXkkXXXXXXXX",
+    "XXXXXXkkkkkXXXkkXXXkkXXXXXXXX",
+    "XXXkXXXkkkkXXXkkXXXkkXXXkkXXX",
+    "XXXkXXXkkkkXXXkkXXXkkXXXkkXXX",
+    "XXXkkXXXkkkXXXkkXXXkkXXXkkXXX",
+    "XXXkkXXXkkkXXXkkXXXkkXXXkkXXX",
+    "XXXkkkXXXkkXXXkkXXXkkXXXkkXXX",
+    "XXXkkkXXXkkXXXkkXXXkkXXXkkXXX",
 ]
 
-# The light falls from above and a little to the left, in horizontal bands: by half row, the
-# index into cells.RAMP (white, light grey, the three shades in 78h, dark grey), white at the
-# top darkening to the feet; a stroke's left-hand column a step brighter, its right-hand one a
-# step darker; a letter's flat top (a cell whose top and whose neighbours' tops face up, on the
-# rows where the letters begin) two steps brighter.
-LEVEL = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4]
+# The light falls from above, in horizontal bands: by half row, the index into cells.RAMP
+# (white, light grey, the three shades in 78h, dark grey), white at the top darkening to the
+# feet; a letter's flat top (a cell whose top and whose neighbours' tops face up, on the rows
+# where the letters begin) two steps brighter.
+LEVEL = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4, 4]
 CAP_UNTIL = 5  # the half rows where the letters' tops catch the light
 CAP_GAIN = 2
 OUTLINE = [(-1, 0), (1, 0), (0, -1), (0, 1)]
@@ -121,10 +120,6 @@ def draw():
     def light(hx, p):
         row = TOP_ROW + p // 2
         level = LEVEL[p]
-        if (hx - 2, p) not in letter:
-            level -= 1  # the stroke's left-hand column
-        elif (hx + 2, p) not in letter:
-            level += 1  # its right-hand column
         top = 2 * (row - TOP_ROW) - 1  # the half row above the cell
         if p <= CAP_UNTIL and all((x, top) not in letter for x in (hx - 2, hx, hx + 2)):
             level -= CAP_GAIN  # the cell's top faces up
@@ -135,8 +130,6 @@ def draw():
             return light(hx, p)
         if not 2 <= p <= 13:
             return None
-        if word.get((hx, p)) == "b":
-            return bar(hx, p)
         if word.get((hx, p)) == "k":
             return 0
         if not 2 <= p <= 13:
@@ -158,10 +151,9 @@ def draw():
                 qs = [0 if q is None else q for q in qs]
             canvas.put(row, col, *cells.choose(qs, allowed_in(row), plain))
 
-    # The shadow each foot casts a column to its right, where its row may hold one.
+    # The shadow under the word, as long as its row allows.
     for col in range(SHADOW_COLS[0], SHADOW_COLS[1] + 1):
-        if (2 * (col - 1), 13) in letter:
-            canvas.put(16, col, UPPER, 0x07)
+        canvas.put(16, col, UPPER, 0x07)
     # The signature.
     col = canvas.text(17, 32, "Kiln ", 0x08)
     canvas.put(17, col, DOT, 0x08)

@@ -95,8 +95,8 @@ OutputKind output_kind(const RenderFlags& flags) {
     misplaced = "--logo and --board are for a .html";
   // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
   if (*kind == OutputKind::gif && flags.fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
-  if ((*kind == OutputKind::cast || *kind == OutputKind::ans || *kind == OutputKind::html) && !flags.font.empty())
-    misplaced = "--font is for a .gif or .png";
+  if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && !flags.font.empty())
+    misplaced = "--font is for a .gif, .png or .html";
   if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && (flags.nine_pixels || flags.aspect))
     misplaced = "--9px and --aspect are for a .gif or .png, or a .html";
   if (*kind == OutputKind::ans && (flags.art_look.ice || flags.art_look.blink))
@@ -346,7 +346,7 @@ void add_render_command(CLI::App& app, int& exit_code) {
                 "Stretch rows as the screen fills a 4:3 display (1.35 for the VGA's 720x400 " + pc::screen_size_text() +
                     " text; default: as the SAUCE says)");
   cmd->add_option("--font", flags->font,
-                  "GIF and PNG: the font face, one of " + render::font_face_names() +
+                  "GIF, PNG and HTML: the font face, one of " + render::font_face_names() +
                       " (default: the one the art's SAUCE names, else IBM VGA)");
   cmd->add_flag("--loop", flags->loop, "GIF: play over and over instead of stopping on the last screen");
   check_value(cmd->add_option("--hold", flags->hold, "GIF: seconds to stay on the last screen after the run ends"),

@@ -9,7 +9,7 @@ namespace web {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'N', 'S', 'I', 'P', 'A', 'G', 'E'};
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 
 // The DAC entries a text screen can show: those the default attribute palette names for the
 // sixteen text colours, three components each. The others never reach the screen.
@@ -124,10 +124,13 @@ std::vector<std::uint8_t> encode_page_data(const PageData& data) {
   w.f64(r.bytes_per_second);
   w.u32(static_cast<std::uint32_t>(r.exit_code));
   w.u8(r.profile == console::Profile::art ? 1 : 0);
+  w.u8(r.ice_colours ? 1 : 0);
 
   for (const render::Glyph& glyph : data.glyphs) out.insert(out.end(), glyph.begin(), glyph.end());
   w.u8(data.opens_with.nine_pixel_columns ? 1 : 0);
   w.u8(data.opens_with.aspect ? 1 : 0);
+  w.u8(static_cast<std::uint8_t>(data.opens_with.glyph_height));
+  w.f64(data.opens_with.aspect_stretch);
   w.u32(static_cast<std::uint32_t>(data.baud_rates.size()));
   for (int baud : data.baud_rates) w.u32(static_cast<std::uint32_t>(baud));
   w.f64(data.bits_per_byte);
@@ -183,11 +186,19 @@ std::optional<PageData> decode_page_data(std::span<const std::uint8_t> bytes) {
   r.exit_code = static_cast<int>(in.u32());
   const std::uint8_t profile = in.u8();
   r.profile = profile == 1 ? console::Profile::art : console::Profile::lenient;
+  r.ice_colours = in.u8() != 0;
 
   for (render::Glyph& glyph : data.glyphs)
     for (std::uint8_t& line : glyph) line = in.u8();
   data.opens_with.nine_pixel_columns = in.u8() != 0;
   data.opens_with.aspect = in.u8() != 0;
+  const int glyph_height = in.u8();
+  const double aspect_stretch = in.f64();
+  // A cell of the glyphs' rows at most; a stretch a display could give.
+  if (glyph_height < 1 || glyph_height > render::kGlyphHeight || !(aspect_stretch >= 1 && aspect_stretch <= 2))
+    return std::nullopt;
+  data.opens_with.glyph_height = glyph_height;
+  data.opens_with.aspect_stretch = aspect_stretch;
   data.baud_rates.resize(in.count(4));
   for (int& baud : data.baud_rates) baud = static_cast<int>(in.u32());
   data.bits_per_byte = in.f64();

@@ -61,6 +61,16 @@ void restart() {
   page->drawn_bytes = std::numeric_limits<std::size_t>::max();
 }
 
+// The cells the page draws: the font's height, iCE colour as the run asks, 8- or 9-pixel
+// columns as the reader chooses; the page stretches in CSS, so never here.
+render::RasterOptions cells_of(bool nine) {
+  render::RasterOptions cells = page->data.opens_with;
+  cells.nine_pixel_columns = nine;
+  cells.aspect = false;
+  cells.ice_colours = page->data.recording.ice_colours;
+  return cells;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int page_draw(int nine_pixel_columns) {
   if (p.bytes_fed == page->drawn_bytes && p.palette_index == page->drawn_palette &&
       p.now.text_visible == page->drawn_text && nine == page->drawn_nine)
     return 0;
-  render::rasterize(timeline::visible_screen(p), page->data.glyphs, {.nine_pixel_columns = nine}, page->image);
+  render::rasterize(timeline::visible_screen(p), page->data.glyphs, cells_of(nine), page->image);
   to_rgba(page->image, p.now.dac, page->rgba);
   page->drawn_bytes = p.bytes_fed;
   page->drawn_palette = p.palette_index;
@@ -136,8 +146,8 @@ EMSCRIPTEN_KEEPALIVE int page_draw(int nine_pixel_columns) {
 EMSCRIPTEN_KEEPALIVE int page_draw_piece(int nine_pixel_columns) {
   const web::PageData& data = page->data;
   if (data.piece.empty()) return 0;
-  const render::Image image = render::rasterize_rows(data.piece, data.piece_columns, data.glyphs,
-                                                     {.nine_pixel_columns = nine_pixel_columns != 0});
+  const render::Image image =
+      render::rasterize_rows(data.piece, data.piece_columns, data.glyphs, cells_of(nine_pixel_columns != 0));
   to_rgba(image, data.recording.palette.front().dac, page->piece_rgba);
   page->piece_width = image.width;
   page->piece_height = image.height;
@@ -154,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE int page_opening_look() {
 }
 
 // How much taller the 4:3 aspect shows a row; the page stretches its canvas by this in CSS.
-EMSCRIPTEN_KEEPALIVE double page_aspect_stretch() { return render::kAspectStretch; }
+EMSCRIPTEN_KEEPALIVE double page_aspect_stretch() { return page->data.opens_with.aspect_stretch; }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* page_pixels() { return page->rgba.data(); }
 EMSCRIPTEN_KEEPALIVE int page_width() { return page->image.width; }

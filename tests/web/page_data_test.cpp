@@ -26,7 +26,8 @@ web::PageData sample() {
   data.recording = timeline::record(exe, "HELLO.EXE", clock);
   for (int g = 0; g < 256; ++g)
     for (int line = 0; line < render::kGlyphHeight; ++line) data.glyphs[g][line] = static_cast<std::uint8_t>(g ^ line);
-  data.opens_with = {.nine_pixel_columns = true, .aspect = false};
+  data.opens_with = {.nine_pixel_columns = true, .aspect = false, .glyph_height = 14, .aspect_stretch = 480.0 / 350};
+  data.recording.ice_colours = true;
   data.baud_rates = {300, 9600};
   data.default_bytes_per_second = 2950;
   data.skip_seconds = 7;
@@ -63,6 +64,9 @@ TEST(PageData, ReadsBackAsWritten) {
   EXPECT_EQ(back->glyphs, data.glyphs);
   EXPECT_TRUE(back->opens_with.nine_pixel_columns);
   EXPECT_FALSE(back->opens_with.aspect);
+  EXPECT_EQ(back->opens_with.glyph_height, 14);  // an EGA-named piece's font and stretch
+  EXPECT_EQ(back->opens_with.aspect_stretch, 480.0 / 350);
+  EXPECT_TRUE(b.ice_colours);
   EXPECT_EQ(back->baud_rates, data.baud_rates);
   EXPECT_EQ(back->bits_per_byte, data.bits_per_byte);
   EXPECT_EQ(back->default_bytes_per_second, 2950);

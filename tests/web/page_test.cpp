@@ -332,6 +332,34 @@ TEST(WebArtPage, PlaysThePieceAndShowsItWhole) {
   EXPECT_TRUE(same_pixels(pictures.back(), piece));
 }
 
+// The SAUCE's iCE flag and font reach the page through the data it carries: an EGA-named
+// piece with bright backgrounds shows what render shows, at the end and whole.
+TEST(WebArtPage, DrawsInTheSaucesFontAndIceColours) {
+  test_shell::TempFolder folder;
+  std::string piece = tall_piece();
+  const std::size_t record = piece.size() - 128;
+  piece[record + 105] = '\x01';  // the flags: iCE colour
+  piece.replace(record + 106, 7, "IBM EGA");
+  piece.insert(0, "\x1b[5;41m bright \x1b[0m\r\n");
+  test_shell::write_file(folder / "ega.ans", piece);
+  const test_shell::Outcome built = ansintro({"render", folder / "ega.ans", "-o", folder / "ega.html", "--cps", "900"});
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  const web_test::PageRun run = web_test::open_page(
+      web_test::file_url(web_test::test_page(folder / "ega.html"), "?do=" + pictures_at({1e9}) + ",piece#t=0"));
+  ASSERT_NE(run.dom.find("data-tested=\"1\""), std::string::npos) << run.dom.substr(0, 2000);
+  const std::vector<RgbPicture> pictures = web_test::dumped_pictures(run.dom);
+  ASSERT_EQ(pictures.size(), 2u);
+  const RgbPicture end = rendered(folder, folder / "ega.ans", 1e9, {"--cps", "900"});
+  EXPECT_EQ(end.height, 25 * 14);
+  EXPECT_TRUE(same_pixels(pictures[0], end));
+  const test_shell::Outcome whole = ansintro({"render", folder / "ega.ans", "-o", folder / "whole.png"});
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  const RgbPicture all = render_test::read_png(folder / "whole.png");
+  EXPECT_EQ(all.height, 41 * 14);
+  EXPECT_EQ(all.at(4, 7), (render::Rgb{255, 85, 85}));
+  EXPECT_TRUE(same_pixels(pictures.back(), all));
+}
+
 #ifdef ANSINTRO_HAS_FIREFOX
 // The page in Debian's Firefox ESR: the same pixels as render at each moment and speed, the
 // player's keys, nothing refused by the policy, and the same fit on a desktop, a phone and a

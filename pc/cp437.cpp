@@ -58,4 +58,10 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+std::string utf8_of_cp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) append_utf8(out, unicode_of_cp437(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
 }  // namespace pc

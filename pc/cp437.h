@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -16,5 +17,8 @@ inline char32_t unicode_of_cp437(std::uint8_t byte) { return kCp437[byte]; }
 
 // Appends the UTF-8 form of a code point (up to U+10FFFF).
 void append_utf8(std::string& out, char32_t code_point);
+
+// CP437 text (a SAUCE field, say) in UTF-8, each byte as the glyph the VGA shows for it.
+std::string utf8_of_cp437(std::string_view text);
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "io/ascii_case.h"
 #include "render/truetype_font.h"
 
 namespace render {
@@ -17,18 +18,12 @@ std::string first_installed_font(std::span<const FontFile> choices) {
 }
 
 std::optional<FontFace> find_font_face(std::string_view name) {
-  const auto lower = [](std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  };
-  std::string wanted = lower(name);
+  std::string wanted = io::ascii_lower(name);
   while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
   constexpr std::string_view kCodePage = " 437";
   if (wanted.size() > kCodePage.size() && wanted.ends_with(kCodePage)) wanted.resize(wanted.size() - kCodePage.size());
   for (const FontFace& face : kFontFaces)
-    if (lower(face.name) == wanted) return face;
+    if (io::ascii_lower(face.name) == wanted) return face;
   return std::nullopt;
 }
 

@@ -5,15 +5,6 @@
 #include "pc/dac.h"
 
 namespace timeline {
-namespace {
-
-std::string utf8_of_cp437(const std::string& text) {
-  std::string out;
-  for (const char c : text) pc::append_utf8(out, pc::unicode_of_cp437(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
-}  // namespace
 
 ArtRun record_art(std::span<const std::uint8_t> file, const std::string& name, BytesPerSecond bytes_per_second) {
   art::SauceSplit split = art::split_sauce(file, name);
@@ -33,9 +24,9 @@ ArtRun record_art(std::span<const std::uint8_t> file, const std::string& name, B
 std::string caption_of(const std::optional<art::Sauce>& sauce) {
   if (!sauce) return {};
   std::string caption;
-  if (!sauce->title.empty()) caption = "\"" + utf8_of_cp437(sauce->title) + "\"";
-  if (!sauce->author.empty()) caption += (caption.empty() ? "by " : " by ") + utf8_of_cp437(sauce->author);
-  if (!sauce->group.empty()) caption += (caption.empty() ? "" : " / ") + utf8_of_cp437(sauce->group);
+  if (!sauce->title.empty()) caption = "\"" + pc::utf8_of_cp437(sauce->title) + "\"";
+  if (!sauce->author.empty()) caption += (caption.empty() ? "by " : " by ") + pc::utf8_of_cp437(sauce->author);
+  if (!sauce->group.empty()) caption += (caption.empty() ? "" : " / ") + pc::utf8_of_cp437(sauce->group);
   return caption;
 }
 

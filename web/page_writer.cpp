@@ -4,10 +4,9 @@
 #include <nettle/sha2.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "io/ascii_case.h"
 #include "io/error.h"
 #include "pc/cp437.h"
 
@@ -49,16 +48,8 @@ std::string base64_of(std::span<const std::uint8_t> bytes) {
 // A script element's text ends at the first "</script" whatever the script means; "<!--" can
 // also change how the rest is read. Neither may occur in what we put there.
 bool safe_in_script(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = io::ascii_lower(text);
   return lower.find("</script") == std::string::npos && lower.find("<!--") == std::string::npos;
-}
-
-std::string utf8_of_cp437(const std::string& text) {
-  std::string out;
-  for (const char c : text) pc::append_utf8(out, pc::unicode_of_cp437(static_cast<std::uint8_t>(c)));
-  return out;
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ std::string csp_hash(std::string_view text) {
 
 Credit credit_of(const std::optional<art::Sauce>& sauce) {
   if (!sauce) return {};
-  return {utf8_of_cp437(sauce->title), utf8_of_cp437(sauce->author), utf8_of_cp437(sauce->group)};
+  return {pc::utf8_of_cp437(sauce->title), pc::utf8_of_cp437(sauce->author), pc::utf8_of_cp437(sauce->group)};
 }
 
 std::string write_page(const PageData& data) {

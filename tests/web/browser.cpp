@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 
 #include "tests/support/shell.h"
@@ -152,20 +151,27 @@ std::vector<render_test::RgbPicture> dumped_pictures(const std::string& dom) {
   return pictures;
 }
 
+namespace {
+
+// The number after "key": at or after `from` in `json`, or -1.
+double number_at(const std::string& json, const std::string& key, std::size_t from = 0) {
+  const std::size_t at = json.find("\"" + key + "\":", from);
+  return at == std::string::npos ? -1 : std::stod(json.substr(at + key.size() + 3));
+}
+
+}  // namespace
+
 Layout layout_of(const std::string& line) {
   Layout layout;
-  const auto number = [&line](const std::string& key) {
-    std::smatch m;
-    return std::regex_search(line, m, std::regex("\"" + key + "\":(-?[0-9.e+-]+)")) ? std::stod(m[1]) : -1.0;
-  };
-  layout.width = number("width");
-  layout.height = number("height");
-  layout.scroll_width = number("scrollWidth");
-  const std::regex box(
-      "\\{\"id\":\"([^\"]*)\",\"left\":([-0-9.e+]+),\"top\":([-0-9.e+]+),\"right\":([-0-9.e+]+),\"bottom\":([-0-9.e+]+)\\}");
-  for (auto it = std::sregex_iterator(line.begin(), line.end(), box); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    Box b{m[1], std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])};
+  layout.width = number_at(line, "width");
+  layout.height = number_at(line, "height");
+  layout.scroll_width = number_at(line, "scrollWidth");
+  // Each box is {"id":"...","left":L,"top":T,"right":R,"bottom":B}, the screen's first.
+  constexpr std::string_view kId = "{\"id\":\"";
+  for (std::size_t at = line.find(kId); at != std::string::npos; at = line.find(kId, at + 1)) {
+    const std::size_t name = at + kId.size();
+    Box b{line.substr(name, line.find('"', name) - name), number_at(line, "left", at), number_at(line, "top", at),
+          number_at(line, "right", at), number_at(line, "bottom", at)};
     if (b.id == "screen" && layout.screen.id.empty()) layout.screen = b;
     else layout.controls.push_back(b);
   }

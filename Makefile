@@ -66,10 +66,10 @@ dosbox: $(DEPS_TEST) all
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, ansintro_VERSION_ARCH.deb in $(BUILD). Configured again first, so that its
-# version follows the commit; help2man (the man page) and dpkg-dev come with the test set.
+# The Debian package, ansintro_VERSION_ARCH.deb in $(BUILD), its version read from git as it is
+# packed; help2man (the man page) and dpkg-dev come with the test set.
 deb: $(DEPS_TEST) all
-	cmake -S . -B $(BUILD) >/dev/null
+	@grep -qs '^HELP2MAN_EXECUTABLE:FILEPATH=/' $(CACHE) || cmake -S . -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 

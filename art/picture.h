@@ -37,11 +37,12 @@ struct Picture {
   std::optional<Sauce> sauce;
 };
 
-// An art file that breaks a rule (exit 1); what() names the file, row and column where known,
-// and the rule. A message already formed may list several broken rules, one per line.
+// An art file that breaks a rule (exit 1): one problem with its place, rule and hint, or
+// several (io/error.h says them one a line).
 struct ArtError : io::Error {
-  ArtError(io::Place place, std::string rule) : io::Error(io::kExitRuleBroken, std::move(place), std::move(rule)) {}
-  explicit ArtError(std::string message) : ArtError(io::Place{}, std::move(message)) {}
+  ArtError(io::Place place, std::string rule, std::string hint = {})
+      : io::Error(io::kExitRuleBroken, std::move(place), std::move(rule), std::move(hint)) {}
+  explicit ArtError(std::vector<io::Problem> problems) : io::Error(io::kExitRuleBroken, std::move(problems)) {}
 };
 
 }  // namespace art

@@ -44,15 +44,36 @@ art::Picture load_picture(const std::string& path, std::span<const std::uint8_t>
   return art::load_picture_file(path);
 }
 
+// Both pictures, loaded and judged before either is refused, so that one run says every
+// problem of both files; a file that cannot be read makes the refusal exit 2.
+std::pair<art::Picture, art::Picture> load_pictures(const BuildOptions& o) {
+  std::vector<io::Problem> problems;
+  int exit_code = kExitRuleBroken;
+  auto load = [&](const std::string& path, std::span<const std::uint8_t> builtin, const std::string& builtin_name,
+                  stream::Scene scene) -> art::Picture {
+    try {
+      art::Picture picture = load_picture(path, builtin, builtin_name);
+      for (io::Problem& p : stream::picture_problems(picture, scene)) problems.push_back(std::move(p));
+      return picture;
+    } catch (const io::Error& e) {
+      problems.insert(problems.end(), e.problems().begin(), e.problems().end());
+      if (e.exit_code() != kExitRuleBroken) exit_code = e.exit_code();
+      return {};
+    }
+  };
+  art::Picture logo = load(o.logo_path, stream::builtin_logo(), "logo.ans (built in)", stream::Scene::logo);
+  art::Picture board = load(o.board_path, stream::builtin_board(), "board.ans (built in)", stream::Scene::board);
+  if (!problems.empty()) throw io::Error(exit_code, std::move(problems));
+  return {std::move(logo), std::move(board)};
+}
+
 struct Formed {
   std::vector<std::uint8_t> stream;
   std::vector<std::pair<std::string, std::size_t>> phase_sizes;
 };
 
 Formed form_stream(const BuildOptions& o) {
-  const art::Picture logo = load_picture(o.logo_path, stream::builtin_logo(), "logo.ans (built in)");
-  const art::Picture board =
-      load_picture(o.board_path, stream::builtin_board(), "board.ans (built in)");
+  const auto [logo, board] = load_pictures(o);
   const std::vector<stream::Phase> phases = stream::scene_phases(logo, board, o.seed);
   const stream::FormedStream formed = stream::encode_phases(phases);
 
@@ -87,14 +108,18 @@ std::vector<std::uint8_t> link(const Formed& formed, const BuildOptions& o) {
 void check_ready_stream(const std::vector<std::uint8_t>& stream, const BuildOptions& o) {
   const console::CheckReport report = console::check_stream(stream, kShownStreamRules);
   if (report.clean()) return;
-  const std::string kind = o.strict ? "" : "warning: ";
+  std::vector<io::Problem> problems;
   for (const console::Violation& v : report.violations)
-    say("build", kind + io::describe({o.stream_path}, "offset " + std::to_string(v.offset) + ": " + v.rule));
+    problems.push_back({{o.stream_path, 0, 0, 0, static_cast<long long>(v.offset)}, v.rule});
   std::string summary = "the stream breaks " + std::to_string(report.violation_count) +
                         (report.violation_count == 1 ? " rule" : " rules") + " of the strict console";
   if (report.violation_count > report.violations.size()) summary += " (`ansintro check` lists them all)";
-  if (o.strict) throw io::broken_rule({o.stream_path}, summary + "; --strict builds only a stream that keeps them");
-  say("build", kind + io::describe({o.stream_path}, summary + "; building it as it is (--strict refuses)"));
+  if (o.strict) {
+    problems.push_back({{o.stream_path}, summary, "--strict builds only a stream that keeps them"});
+    throw io::broken_rules(std::move(problems));
+  }
+  problems.push_back({{o.stream_path}, summary, "building it as it is (--strict refuses)"});
+  for (const std::string& line : io::problem_lines(problems)) say("build", "warning: " + line);
 }
 
 int run_build(const BuildOptions& o) {

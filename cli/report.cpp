@@ -22,7 +22,7 @@ int report_exception(std::string_view command) {
   try {
     throw;
   } catch (const io::Error& e) {
-    say(command, e.what());
+    for (const std::string& line : e.lines()) say(command, line);  // one problem a line
     return e.exit_code();
   } catch (const std::bad_alloc&) {
     say(command, "out of memory");

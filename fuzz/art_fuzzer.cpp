@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const art::PictureCell& c : picture.cells)
     require(c.row >= 1 && c.row <= console::kRows && c.col >= 1 && c.col <= console::kCols);
 
-  const bool keeps_rules = stream::picture_errors(picture, scene).empty();
-  stream::picture_errors(picture, scene == stream::Scene::logo ? stream::Scene::board
+  const bool keeps_rules = stream::picture_problems(picture, scene).empty();
+  stream::picture_problems(picture, scene == stream::Scene::logo ? stream::Scene::board
                                                                : stream::Scene::logo);
   if (!keeps_rules) return 0;
 

@@ -158,9 +158,11 @@ Phase stream_end() { return {"end", {literal_join("\r\n" + csi("0m"), {kCreditSt
 
 std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board, std::uint32_t seed) {
   // A cell outside its canvas would be left out of the draw or scroll the screen, and a cell
-  // on row 12 would be hidden by the hold: the pictures must keep the picture rules.
-  check_picture(logo, Scene::logo);
-  check_picture(board, Scene::board);
+  // on row 12 would be hidden by the hold: the pictures must keep the picture rules. Both
+  // are judged before either is refused, so one run names every problem.
+  std::vector<io::Problem> problems = picture_problems(logo, Scene::logo);
+  for (io::Problem& p : picture_problems(board, Scene::board)) problems.push_back(std::move(p));
+  if (!problems.empty()) throw art::ArtError(std::move(problems));
   const std::vector<Position> ellipse = ellipse_order();
   std::vector<Phase> phases;
   phases.push_back(opening());

@@ -118,16 +118,19 @@ TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
   };
   const std::vector<BadArt> cases = {
       {"truncated_sauce.ans", "SAUCE record is 60 bytes, not 128 (truncated file?)"},
-      {"empty.ans", "empty file"},
+      {"empty.ans", "empty file; an intro's pictures are .ANS files of 80x25 ANSI art"},
       {"scrolls.ans",
        "row 25, column 1: the line feed at the end of the art scrolls the screen, as it stands on row 25, so "
-       "the art's rows would move up; remove the final CR LF (the last row needs no line end)"},
+       "the art's rows would move up; remove the final line end (the last row needs none); ansintro build "
+       "--fit leaves it out"},
       {"last_cell.ans",
        "row 25, column 80: a character in the screen's last cell scrolls the screen, as the cursor moves on "
-       "below row 25, so the art's rows would move up; leave this cell empty"},
+       "below row 25, so the art's rows would move up; leave this cell empty, or save without the line end "
+       "after it; ansintro build --fit leaves it out"},
       {"taller.ans",
        "row 25, column 1: a line feed on row 25 scrolls the screen, so the art's rows would move up: the art is "
-       "taller than the screen's 25 rows (ansintro render shows it whole)"},
+       "taller than the screen's 25 rows; ansintro render shows it whole; an intro takes at most 23 of its "
+       "rows"},
       // Read by the one file reader, as every input is: a file problem (exit 2), not a broken rule.
       {"missing.ans", "cannot open: No such file or directory"},
   };
@@ -142,6 +145,66 @@ TEST(ArtImport, UnreadableArtIsRefusedWithFileAndPlace) {
       EXPECT_EQ(e.exit_code(), c.file == std::string("missing.ans") ? io::kExitCannotRun : io::kExitRuleBroken);
     }
   }
+}
+
+// Files that are no ANSI art at all are named for what they are, and a file saved as UTF-8 is
+// refused with the command that converts it; each says what to do.
+TEST(ArtImport, FilesThatAreNotCp437ArtAreNamedForWhatTheyAre) {
+  struct NotArt {
+    std::string bytes;
+    std::string name;
+    std::string message;  // after "<name>: "
+  };
+  const std::string draw = "draw the picture in an ANSI editor and save it as .ANS (CP437 text with ANSI colours)";
+  const std::vector<NotArt> cases = {
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "logo.png", "a PNG image, not ANSI art; " + draw},
+      {std::string("\x7f" "ELF\2\1\1\0", 8), "a.out", "an ELF program, not ANSI art; " + draw},
+      {"PK\x03\x04\x14\0", "pack.zip", "a ZIP archive, not ANSI art; unpack it (unzip) and name one of the .ANS files in it"},
+      {"MZ\x90\0\3\0", "INTRO.EXE",
+       "an MZ executable (a DOS program), not ANSI art; ansintro play or render shows a program; pictures are .ANS "
+       "files"},
+      {"\x1b[0;31m\xe2\x96\x88\xe2\x96\x91 Zedd\r\n", "my art.ans",
+       "saved as UTF-8, not in the CP437 of DOS art: each box or block glyph would read as two or three wrong "
+       "ones; convert it with: iconv -f UTF-8 -t CP437 'my art.ans' > 'my art-cp437.ans'"},
+  };
+  for (const NotArt& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+    try {
+      art::load_picture(bytes, c.name);
+      ADD_FAILURE() << "accepted";
+    } catch (const io::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.name + ": " + c.message);
+      EXPECT_EQ(e.exit_code(), io::kExitRuleBroken);
+    }
+  }
+  // CP437 block art is no UTF-8: DBh is a lead byte, but another DBh is no continuation.
+  EXPECT_FALSE(art::looks_like_utf8(std::vector<std::uint8_t>{0xDB, 0xDB, 0xB0, 'x'}));
+  EXPECT_FALSE(art::looks_like_utf8(std::vector<std::uint8_t>{'p', 'l', 'a', 'i', 'n'}));
+  EXPECT_FALSE(art::looks_like_utf8(std::vector<std::uint8_t>{'x', 0xE2, 0x96}));  // cut short
+  EXPECT_TRUE(art::looks_like_utf8(std::vector<std::uint8_t>{'x', 0xC3, 0xA9}));
+}
+
+// With the line ends that only scroll left out, the art's rows stay where the file put them,
+// each change is said, and no glyph or colour changes; art that draws after a scroll is still
+// refused.
+TEST(ArtImport, LineEndsThatOnlyScrollCanBeLeftOut) {
+  std::vector<std::string> changes;
+  const art::LoadOptions fit{true, &changes};
+  const art::Picture scrolls = art::load_picture_file(kFixtures + "scrolls.ans", fit);
+  ASSERT_EQ(scrolls.cells.size(), 1u);
+  EXPECT_EQ(scrolls.cells[0].row, 25);
+  EXPECT_EQ(scrolls.cells[0].glyph, 'X');
+  const art::Picture last = art::load_picture_file(kFixtures + "last_cell.ans", fit);
+  ASSERT_EQ(last.cells.size(), 1u);
+  EXPECT_EQ(last.cells[0].row, 25);
+  EXPECT_EQ(last.cells[0].col, 80);
+  EXPECT_EQ(last.cells[0].glyph, 0xDB);
+  EXPECT_EQ(last.cells[0].attr, 0x01);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0], kFixtures + "scrolls.ans: left out the final line end(s), which only scrolled the screen");
+  EXPECT_NE(changes[1].find("last_cell.ans: the character in the screen's last cell (25, 80)"), std::string::npos);
+  EXPECT_THROW(art::load_picture_file(kFixtures + "taller.ans", fit), art::ArtError);
 }
 
 }  // namespace

@@ -63,11 +63,12 @@ TEST_F(BuildFromPictures, BadArtIsRefusedAndLeavesNoFile) {
       {"dollar", "--logo", at(13, 40, "0", "$"), true, {"dollar.ans: row 13, column 40", "24h"}},
       {"blink", "--logo", at(13, 40, "5;37", "X"), true, {"blink.ans: row 13, column 40", "blink"}},
       {"outside", "--logo", at(1, 5, "0", "X"), true,
-       {"outside.ans: row 1, column 5", "outside the canvas of scene 1 (rows 2-24)"}},
+       {"outside.ans: the drawing stands on row 1, 1 row above the logo's canvas (rows 2-24); move it 1 row down"}},
       {"corner", "--logo", at(24, 80, "0", "X"), true,
        {"corner.ans: row 24, column 80", "bottom-right cell"}},
       {"holdrow", "--board", at(12, 7, "0", "X"), true,
-       {"holdrow.ans: row 12, column 7", "row 12 must stay blank"}},
+       {"holdrow.ans: row 12, column 7", "the board leaves row 12 blank"}},
+      {"png", "--logo", "\x89PNG\r\n\x1a\n", true, {"png.ans: a PNG image, not ANSI art"}},
       {"crowded", "--board", crowded(3, 25, 12), true,
        {"bytes,", "over the limit of 65,535"}},
       {"sauce", "--logo", at(13, 40, "0", "X") + "\x1aSAUCE00Title", true, {"sauce.ans", "SAUCE"}},
@@ -182,6 +183,33 @@ TEST(BuildCommand, FailedBuildLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(folder / "OUT.EXE")) << r.err;
   }
   EXPECT_EQ(files_in(folder.path()), 3u);  // the stream files only
+}
+
+// Two bad pictures: every problem of both files in one run, one a line, each saying what to
+// do, with the scene named as "the logo" or "the board".
+TEST_F(BuildFromPictures, EveryProblemOfBothPicturesInOneRunOneALine) {
+  test_shell::write_file(dir_ / "logo.ans", at(1, 40, "0", "T") + at(5, 3, "0", "$$$$") + at(9, 1, "5;37", "XY") +
+                                              at(25, 1, "0", "Z"));
+  test_shell::write_file(dir_ / "board.ans", at(12, 1, "0", std::string(10, '-')) + at(20, 4, "0", "$"));
+  const test_shell::Outcome r = test_shell::ansintro("build --logo logo.ans --board board.ans -o OUT.EXE", dir_);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "ansintro build: logo.ans: row 1, column 40: the logo's canvas is rows 2-24, so nothing may stand on "
+            "row 1; move these cells onto rows 2-24 or leave them out\n"
+            "ansintro build: logo.ans: row 5, columns 3-6: a $ (24h) ends a DOS string, so the stream would stop "
+            "there; draw another glyph in its place\n"
+            "ansintro build: logo.ans: row 9, columns 1-2: blink or a bright iCE background (attribute bit 7) cannot be "
+            "built: the intro runs on a console that blinks bit 7, and its stream sets colours only with SGR 0, 1, "
+            "30-37 and 40-47; use a dark background (40-47) here\n"
+            "ansintro build: logo.ans: row 25, column 1: the logo's canvas is rows 2-24, so nothing may stand on "
+            "row 25; move these cells onto rows 2-24 or leave them out\n"
+            "ansintro build: board.ans: row 12, columns 1-10: the board leaves row 12 blank: the hold writes "
+            "invisible glyphs across it, which would hide these cells; move them to another row\n"
+            "ansintro build: board.ans: row 20, column 4: a $ (24h) ends a DOS string, so the stream would stop "
+            "there; draw another glyph in its place\n");
+  EXPECT_EQ(r.err.find("\\n"), std::string::npos);
+  EXPECT_EQ(r.err.find("scene"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "OUT.EXE"));
 }
 
 }  // namespace

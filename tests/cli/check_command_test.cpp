@@ -85,6 +85,39 @@ TEST(CheckCommand, ReadsTheStreamInsideAnExecutable) {
       << beside.out;
 }
 
+// An art file is said to be art and judged as build would take it, as the logo and as the
+// board; its SAUCE record is metadata, so none of its NULs is a control byte of a stream.
+TEST(CheckCommand, ArtIsJudgedAsBuildWouldTakeIt) {
+  std::string record = "SAUCE00Harbour";
+  record.resize(128, '\0');
+  const std::string piece = write("piece.txt", "\x1b[13;40H\x1b[0;1;36mZ\x1a" + record);
+  const test_shell::Outcome fits = run("check '" + piece + "'");
+  EXPECT_EQ(fits.exit_code, 0) << fits.out;
+  EXPECT_NE(fits.out.find("piece.txt: ANSI art of 1 picture cell (its SAUCE record is metadata, never drawn)"),
+            std::string::npos)
+      << fits.out;
+  EXPECT_NE(fits.out.find("piece.txt: as the logo: keeps every rule (ansintro build --logo"), std::string::npos)
+      << fits.out;
+  EXPECT_NE(fits.out.find("piece.txt: as the board: keeps every rule"), std::string::npos) << fits.out;
+  EXPECT_EQ(fits.out.find("control byte"), std::string::npos) << fits.out;
+
+  const std::string bad = write("bad.ans", "\x1b[12;1H$$$\x1b[25;80H");
+  const test_shell::Outcome refused = run("check '" + bad + "'");
+  EXPECT_EQ(refused.exit_code, 1) << refused.out;
+  EXPECT_EQ(count_lines(refused.out, "bad.ans: row 12, columns 1-3: a $ (24h)"), 2u) << refused.out;
+  EXPECT_NE(refused.out.find("bad.ans: as the board: 2 problems"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("the board leaves row 12 blank"), std::string::npos) << refused.out;
+
+  const test_shell::Outcome scrolls = run("check '" + write("scrolls.ans", "\x1b[25;1HX\r\n") + "'");
+  EXPECT_EQ(scrolls.exit_code, 1) << scrolls.out;
+  EXPECT_NE(scrolls.out.find("scrolls.ans: row 25, column 1: the line feed at the end"), std::string::npos)
+      << scrolls.out;
+
+  const test_shell::Outcome png = run("check '" + write("logo.png", "\x89PNG\r\n\x1a\n") + "'");
+  EXPECT_EQ(png.exit_code, 1);
+  EXPECT_NE(png.out.find("logo.png: a PNG image, not a screen stream or ANSI art"), std::string::npos) << png.out;
+}
+
 TEST(CheckCommand, TenMegabytesOfRandomBytes) {
   std::mt19937 random(20261222);
   std::string bytes(10 * 1024 * 1024, '\0');

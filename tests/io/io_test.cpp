@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "io/error.h"
 #include "io/printable.h"
@@ -29,21 +30,41 @@ TEST(IoPrintable, ShowsControlBytesEscapedAndKeepsText) {
 TEST(IoError, SaysThePlaceAsFarAsItIsKnown) {
   struct Case {
     const char* file;
-    int row, column;
+    int row, column, last_column;
+    long long offset;
     const char* said;
   };
   const Case cases[] = {
-      {"logo.ans", 12, 5, "logo.ans: row 12, column 5: a rule"},
-      {"logo.ans", 25, 0, "logo.ans: row 25: a rule"},
-      {"logo.ans", 0, 0, "logo.ans: a rule"},
-      {"", 0, 0, "a rule"},
+      {"logo.ans", 12, 5, 0, -1, "logo.ans: row 12, column 5: a rule"},
+      {"logo.ans", 12, 5, 9, -1, "logo.ans: row 12, columns 5-9: a rule"},
+      {"logo.ans", 25, 0, 0, -1, "logo.ans: row 25: a rule"},
+      {"logo.ans", 0, 0, 0, -1, "logo.ans: a rule"},
+      {"s.bin", 0, 0, 0, 0, "s.bin: offset 0: a rule"},
+      {"", 0, 0, 0, -1, "a rule"},
   };
   for (const Case& c : cases) {
-    const io::Error error(io::kExitRuleBroken, {c.file, c.row, c.column}, "a rule");
+    const io::Error error(io::kExitRuleBroken, {c.file, c.row, c.column, c.last_column, c.offset}, "a rule");
     EXPECT_EQ(std::string(error.what()), c.said);
     EXPECT_EQ(error.exit_code(), io::kExitRuleBroken);
     EXPECT_EQ(error.rule(), "a rule");
   }
+}
+
+// Several problems: one a line, each with its hint, the first 20 of each file and then a count.
+TEST(IoError, SaysEachProblemOnItsOwnLineAndCountsWhatIsCut) {
+  std::vector<io::Problem> problems;
+  for (int row = 1; row <= 22; ++row) problems.push_back({{"a.ans", row, 1}, "bad", "mend it"});
+  problems.push_back({{"b.ans"}, "worse"});
+  const io::Error error = io::broken_rules(problems);
+  const std::vector<std::string> lines = error.lines();
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[0], "a.ans: row 1, column 1: bad; mend it");
+  EXPECT_EQ(lines[20], "a.ans: ... and 2 more (22 in all)");
+  EXPECT_EQ(lines[21], "b.ans: worse");
+  EXPECT_EQ(std::string(error.what()).find("b.ans: worse"), std::string(error.what()).rfind('\n') + 1);
+  // Problems without a file all take it.
+  const io::Error unplaced = io::broken_rules({{{}, "one"}, {{}, "two"}}).in_file("s.bin");
+  EXPECT_EQ(std::string(unplaced.what()), "s.bin: one\ns.bin: two");
 }
 
 // A problem found in bytes before their file is known takes the file later; one that already

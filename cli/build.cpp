@@ -1,6 +1,9 @@
 // ansintro build: forms the screen stream from two pictures (the built-in ones unless told
 // otherwise), or takes a ready stream, and links it into a complete INTRO.EXE.
+#include <cstdlib>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 #include "stream/executable.h"
 #include "stream/picture_rules.h"
 #include "stream/scenes.h"
+#include "timeline/recording.h"
 
 namespace cli {
 namespace {
@@ -31,17 +35,38 @@ struct BuildOptions {
   std::optional<std::string> save_stream_path;
   std::string output_path = "INTRO.EXE";
   bool strict = false;
+  bool fit = false;
+  std::optional<std::string> credit;      // the artist's words
+  std::string credit_art_path;            // or a one-row art file
+  std::optional<double> hold_seconds;     // how long the board stands whole
 };
 
 // A ready stream that breaks a rule is the user's own to build; these many of the rules it
 // breaks are said, the rest counted.
 constexpr std::size_t kShownStreamRules = 5;
 
-// A picture from its file, or the built-in one when no file is named.
+// A picture from its file, or the built-in one when no file is named. With --fit, line ends
+// that only scroll are left out and a drawing that fits its canvas is moved onto it; each
+// change is said.
 art::Picture load_picture(const std::string& path, std::span<const std::uint8_t> builtin,
-                          const std::string& builtin_name) {
-  if (path.empty()) return art::load_picture(builtin, builtin_name);
-  return art::load_picture_file(path);
+                          const std::string& builtin_name, stream::Scene scene, bool fit) {
+  std::vector<std::string> changes;
+  const art::LoadOptions options{fit, &changes};
+  art::Picture picture = path.empty() ? art::load_picture(builtin, builtin_name, options)
+                                      : art::load_picture_file(path, options);
+  if (fit) {
+    if (const std::optional<int> shift = stream::canvas_shift(picture, scene)) {
+      picture = stream::moved(picture, *shift);
+      const stream::Canvas canvas = stream::canvas_of(scene);
+      changes.push_back(io::describe(
+          io::Place{picture.name},
+          "moved the drawing " + std::to_string(std::abs(*shift)) + (std::abs(*shift) == 1 ? " row" : " rows") +
+              (*shift > 0 ? " down" : " up") + " onto " + std::string(stream::picture_role(scene)) +
+              "'s canvas (rows " + std::to_string(canvas.top) + "-" + std::to_string(canvas.bottom) + ")"));
+    }
+  }
+  for (const std::string& change : changes) say("build", "--fit: " + change);
+  return picture;
 }
 
 // Both pictures, loaded and judged before either is refused, so that one run says every
@@ -52,7 +77,7 @@ std::pair<art::Picture, art::Picture> load_pictures(const BuildOptions& o) {
   auto load = [&](const std::string& path, std::span<const std::uint8_t> builtin, const std::string& builtin_name,
                   stream::Scene scene) -> art::Picture {
     try {
-      art::Picture picture = load_picture(path, builtin, builtin_name);
+      art::Picture picture = load_picture(path, builtin, builtin_name, scene, o.fit);
       for (io::Problem& p : stream::picture_problems(picture, scene)) problems.push_back(std::move(p));
       return picture;
     } catch (const io::Error& e) {
@@ -69,20 +94,70 @@ std::pair<art::Picture, art::Picture> load_pictures(const BuildOptions& o) {
 
 struct Formed {
   std::vector<std::uint8_t> stream;
-  std::vector<std::pair<std::string, std::size_t>> phase_sizes;
+  std::vector<std::size_t> phase_sizes;  // bytes of each phase, in order
 };
 
-Formed form_stream(const BuildOptions& o) {
-  const auto [logo, board] = load_pictures(o);
-  const std::vector<stream::Phase> phases = stream::scene_phases(logo, board, o.seed);
-  const stream::FormedStream formed = stream::encode_phases(phases);
-
+Formed formed_of(const stream::FormedStream& formed) {
   Formed out;
   out.stream.assign(formed.bytes.begin(), formed.bytes.end());
   std::size_t start = 0;
-  for (std::size_t i = 0; i < phases.size(); ++i) {
-    out.phase_sizes.emplace_back(phases[i].name, formed.phase_ends[i] - start);
-    start = formed.phase_ends[i];
+  for (std::size_t end : formed.phase_ends) {
+    out.phase_sizes.push_back(end - start);
+    start = end;
+  }
+  return out;
+}
+
+// The phases in order, as the summary names them (opening, logo drawn, ...).
+constexpr std::size_t kHoldPhase = 4;
+
+double seconds_at_default_speed(std::size_t bytes) {
+  return static_cast<double>(bytes) / timeline::kDefaultBytesPerSecond;
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, seconds < 10 ? "%.2f s" : "%.1f s", seconds);
+  return text;
+}
+
+// The closing credit the options ask for; none means the built-in one.
+std::optional<stream::Credit> credit_of(const BuildOptions& o) {
+  if (o.credit) return stream::framed_credit(*o.credit);
+  if (!o.credit_art_path.empty()) return stream::art_credit(art::load_picture_file(o.credit_art_path));
+  return std::nullopt;
+}
+
+// The fewest hold passes whose writes take at least `seconds` at the default console speed.
+std::size_t hold_passes_for(double seconds, const art::Picture& logo, const art::Picture& board,
+                            const BuildOptions& o, stream::SceneOptions options) {
+  const double target = seconds * timeline::kDefaultBytesPerSecond;
+  auto hold_bytes = [&](std::size_t passes) {
+    options.hold_passes = passes;
+    return formed_of(stream::encode_phases(stream::scene_phases(logo, board, o.seed, options))).phase_sizes[kHoldPhase];
+  };
+  const double per_pass = static_cast<double>(hold_bytes(stream::kDefaultHoldPasses)) / stream::kDefaultHoldPasses;
+  std::size_t passes = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(target / per_pass)));
+  while (static_cast<double>(hold_bytes(passes)) < target) ++passes;
+  while (passes > 1 && static_cast<double>(hold_bytes(passes - 1)) >= target) --passes;
+  return passes;
+}
+
+Formed form_stream(const BuildOptions& o) {
+  const auto [logo, board] = load_pictures(o);
+  stream::SceneOptions options;
+  options.credit = credit_of(o);
+  if (o.hold_seconds) options.hold_passes = hold_passes_for(*o.hold_seconds, logo, board, o, options);
+  const Formed out = formed_of(stream::encode_phases(stream::scene_phases(logo, board, o.seed, options)));
+  if (out.stream.size() > stream::kMaxStreamBytes && o.hold_seconds) {
+    // Say how long a hold fits with these pictures: the hold's bytes less what is over.
+    const std::size_t over = out.stream.size() - stream::kMaxStreamBytes;
+    const std::size_t hold = out.phase_sizes[kHoldPhase];
+    throw io::broken_rule(
+        io::Place{"--hold"},
+        "a hold of " + seconds_text(*o.hold_seconds) + " makes the stream " + console::stream_size_problem(out.stream.size()),
+        hold > over ? "at most about " + seconds_text(seconds_at_default_speed(hold - over)) + " fit with these pictures"
+                    : "these pictures leave no room for a longer hold");
   }
   stream::check_size_budget(out.stream.size(), logo, board);  // throws ArtError
   // Whatever the pictures hold, the stream must replay cleanly on the strict console.
@@ -93,6 +168,15 @@ Formed form_stream(const BuildOptions& o) {
                                   " breaks a stream rule at offset " + std::to_string(v.offset) + ": " + v.rule);
   }
   return out;
+}
+
+// The summary of a formed stream: each phase in seconds at the default console speed.
+std::string phase_summary(const Formed& f) {
+  const auto t = [&](std::size_t phase) { return seconds_text(seconds_at_default_speed(f.phase_sizes[phase])); };
+  return "at the default console speed (" + io::grouped(static_cast<std::size_t>(timeline::kDefaultBytesPerSecond)) +
+         " bytes a second): the logo drawn in " + t(1) + ", erased in " + t(2) + "; the board drawn in " + t(3) +
+         ", standing whole for " + t(kHoldPhase) + " (the hold), erased in " + t(5) + "; the credit " + t(6) +
+         "; " + seconds_text(seconds_at_default_speed(f.stream.size())) + " in all";
 }
 
 std::vector<std::uint8_t> link(const Formed& formed, const BuildOptions& o) {
@@ -137,7 +221,9 @@ int run_build(const BuildOptions& o) {
   std::vector<NamedFile> outputs = {{"-o", o.output_path}};
   if (o.save_stream_path) outputs.push_back({"--save-stream", *o.save_stream_path});
   std::vector<OutputPlan> plans = plan_outputs(
-      {{"--logo", o.logo_path}, {"--board", o.board_path}, {"--stream", o.stream_path}}, outputs);
+      {{"--logo", o.logo_path}, {"--board", o.board_path}, {"--stream", o.stream_path},
+       {"--credit-art", o.credit_art_path}},
+      outputs);
   OutputFile exe_file(std::move(plans[0]));
   exe_file.write(exe);
   std::optional<OutputFile> stream_file;
@@ -150,12 +236,7 @@ int run_build(const BuildOptions& o) {
 
   say("build", o.output_path + ": " + io::grouped(exe.size()) + " bytes, stream " + io::grouped(formed.stream.size()) +
                    " of at most " + io::grouped(stream::kMaxStreamBytes) + " bytes");
-  if (!formed.phase_sizes.empty()) {
-    std::string phases = "phases:";
-    for (std::size_t i = 0; i < formed.phase_sizes.size(); ++i)
-      phases += (i ? ", " : " ") + formed.phase_sizes[i].first + ' ' + io::grouped(formed.phase_sizes[i].second);
-    say("build", phases);
-  }
+  if (!formed.phase_sizes.empty()) say("build", phase_summary(formed));
   return kExitOk;
 }
 
@@ -179,6 +260,21 @@ void add_build_command(CLI::App& app, int& exit_code) {
       ->excludes(logo)
       ->excludes(board)
       ->excludes(seed);
+  auto* fit = cmd->add_flag("--fit", options->fit,
+                "Mend what can be mended without touching the drawing: leave out line ends that only "
+                "scroll, and move a drawing that fits its canvas onto it; each change is said");
+  auto* credit = cmd->add_option("--credit", options->credit,
+                  "The closing credit's words, such as \"Drawn by Zedd [ABC]\", in its frame and colour "
+                  "pattern, centred on row 2 (at most " + std::to_string(stream::max_credit_words()) +
+                  " characters; no $)");
+  auto* credit_art = cmd->add_option("--credit-art", options->credit_art_path,
+                  "The closing credit as a one-row ANSI art file, in its own colours, centred on row 2")
+      ->excludes(credit);
+  auto* hold = cmd->add_option("--hold", options->hold_seconds,
+                  "How long the board stands whole, in seconds at the default console speed (default: "
+                  "the hold's 506 writes, about 0.3 s)")
+      ->check(CLI::Range(0.01, 60.0));
+  for (CLI::Option* option : {fit, credit, credit_art, hold}) ready_stream->excludes(option);
   cmd->add_option("--save-stream", options->save_stream_path,
                   "Also write the stream on its own to this file");
   cmd->add_option("-o,--output", options->output_path,

@@ -93,6 +93,19 @@ art::Picture moved(const art::Picture& picture, int rows) {
   return out;
 }
 
+namespace {
+
+// The problems of the picture's cells, runs along a row joined; with a scene, the rules of
+// where they stand too, as they will stand once moved by `shift` rows.
+std::vector<io::Problem> cell_problems(const art::Picture& picture, const Scene* scene, int shift,
+                                       std::vector<io::Problem> problems);
+
+}  // namespace
+
+std::vector<io::Problem> glyph_problems(const art::Picture& picture) {
+  return cell_problems(picture, nullptr, 0, {});
+}
+
 std::vector<io::Problem> picture_problems(const art::Picture& picture, Scene scene) {
   std::vector<io::Problem> problems;
   const int shift = canvas_shift(picture, scene).value_or(0);
@@ -110,6 +123,13 @@ std::vector<io::Problem> picture_problems(const art::Picture& picture, Scene sce
                         "move it " + row_count(std::abs(shift)) + (shift > 0 ? " down" : " up") +
                             " (ansintro build --fit does that)"});
   }
+  return cell_problems(picture, &scene, shift, std::move(problems));
+}
+
+namespace {
+
+std::vector<io::Problem> cell_problems(const art::Picture& picture, const Scene* scene, int shift,
+                                       std::vector<io::Problem> problems) {
   // Runs are joined within a row: the problems of the current row, each with whether it
   // joins a cell on any column of the row or only the next one.
   std::size_t row_start = problems.size();
@@ -123,7 +143,7 @@ std::vector<io::Problem> picture_problems(const art::Picture& picture, Scene sce
     }
     std::vector<CellProblem> found;
     judge_cell(c, found);
-    judge_place(scene, c.row + shift, c.col, shift, found);
+    if (scene) judge_place(*scene, c.row + shift, c.col, shift, found);
     for (CellProblem& f : found) {
       bool joined = false;
       for (std::size_t i = row_start; i < problems.size() && !joined; ++i) {
@@ -141,6 +161,8 @@ std::vector<io::Problem> picture_problems(const art::Picture& picture, Scene sce
   }
   return problems;
 }
+
+}  // namespace
 
 void check_picture(const art::Picture& picture, Scene scene) {
   std::vector<io::Problem> problems = picture_problems(picture, scene);

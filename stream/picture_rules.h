@@ -25,6 +25,10 @@ std::string_view picture_role(Scene scene);
 // cells that would then land on a row or cell the scene keeps blank are named as such).
 std::vector<io::Problem> picture_problems(const art::Picture& picture, Scene scene);
 
+// Only the rules of the glyphs and colours, wherever the cells stand (for art that is not a
+// scene's picture, such as the credit's).
+std::vector<io::Problem> glyph_problems(const art::Picture& picture);
+
 // Throws art::ArtError carrying picture_problems() when there are any.
 void check_picture(const art::Picture& picture, Scene scene);
 

@@ -47,32 +47,6 @@ struct HoldPass {
 constexpr std::array<HoldPass, 6> kHoldPasses{{
     {0xDA, 3}, {0xBF, 2}, {0xC0, 3}, {0xD9, 10}, {0xC4, 4}, {0xDA, 4}}};
 
-struct CreditSpan {
-  int last_col;
-  std::uint8_t attr;
-};
-
-// The credit runs on row 2 from column 19; its colour changes by column, inside words too.
-constexpr std::string_view kCredit =
-    "\xFA \xFA\xFA \xC4\xC4 Coded by Kiln [QeX] \xC4\xC4 \xFA\xFA \xFA";
-constexpr std::array<CreditSpan, 11> kCreditColours{{{28, 0x08},
-                                                     {30, 0x03},
-                                                     {33, 0x0B},
-                                                     {36, 0x03},
-                                                     {38, 0x08},
-                                                     {40, 0x03},
-                                                     {41, 0x08},
-                                                     {42, 0x03},
-                                                     {43, 0x0B},
-                                                     {44, 0x03},
-                                                     {53, 0x08}}};
-
-std::uint8_t credit_attr(int col) {
-  for (const CreditSpan& s : kCreditColours)
-    if (col <= s.last_col) return s.attr;
-  return kCreditColours.back().attr;
-}
-
 std::vector<Position> canvas_cells(Canvas canvas) {
   std::vector<Position> cells;
   for (int row = canvas.top; row <= canvas.bottom; ++row)
@@ -117,12 +91,14 @@ Phase board_draw(const art::Picture& board, std::uint32_t seed) {
 }
 
 // Writes into column 80 leave the cursor on (13, 1), so the encoder returns to row 12 with
-// ESC[1A between passes and with ESC[79C ESC[1A before each repeat write.
-Phase hold() {
+// ESC[1A between passes and with ESC[79C ESC[1A before each repeat write. A longer hold takes
+// the six passes again from the first.
+Phase hold(std::size_t passes) {
   Phase phase{"hold", {}};
-  for (const HoldPass& pass : kHoldPasses) {
+  for (std::size_t i = 0; i < passes; ++i) {
+    const HoldPass& pass = kHoldPasses[i % kHoldPasses.size()];
     for (int col = 1; col <= console::kCols; ++col) phase.ops.push_back(cell_write(kHoldRow, col, pass.glyph, kHoldAttribute));
-    for (int i = 0; i < pass.repeats; ++i)
+    for (int r = 0; r < pass.repeats; ++r)
       phase.ops.push_back(cell_write(kHoldRow, console::kCols, pass.glyph, kHoldAttribute));
   }
   return phase;
@@ -136,16 +112,16 @@ Phase board_erase(std::uint32_t seed) {
   return erase;
 }
 
-// Two clears, then column 19 of row 2; the credit is one stream line, without line breaks.
-Phase closing() {
-  Phase phase{"closing",
-              {literal_join(csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" +
-                                csi(std::to_string(console::kColumnOneMove) + "D") +
-                                csi(std::to_string(kCreditStart.col - 1) + "C"),
-                            kCreditStart, false, false)}};
-  for (std::size_t i = 0; i < kCredit.size(); ++i) {
-    const int col = kCreditStart.col + static_cast<int>(i);
-    phase.ops.push_back(cell_write(kCreditStart.row, col, static_cast<std::uint8_t>(kCredit[i]), credit_attr(col)));
+// Two clears, then the credit's first column on row 2; the credit is one stream line,
+// without line breaks.
+Phase closing(const Credit& credit) {
+  const Position start{kCreditStart.row, credit.start_col};
+  std::string join = csi("0m") + csi("2J") + "\r\n" + csi("2J") + "\r\n" + csi(std::to_string(console::kColumnOneMove) + "D");
+  if (start.col > 1) join += csi(std::to_string(start.col - 1) + "C");
+  Phase phase{"closing", {literal_join(join, start, false, false)}};
+  for (std::size_t i = 0; i < credit.cells.size(); ++i) {
+    const int col = start.col + static_cast<int>(i);
+    phase.ops.push_back(cell_write(start.row, col, credit.cells[i].glyph, credit.cells[i].attr));
   }
   return phase;
 }
@@ -156,7 +132,8 @@ Phase stream_end() { return {"end", {literal_join("\r\n" + csi("0m"), {kCreditSt
 
 }  // namespace
 
-std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board, std::uint32_t seed) {
+std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board, std::uint32_t seed,
+                                const SceneOptions& options) {
   // A cell outside its canvas would be left out of the draw or scroll the screen, and a cell
   // on row 12 would be hidden by the hold: the pictures must keep the picture rules. Both
   // are judged before either is refused, so one run names every problem.
@@ -169,9 +146,9 @@ std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& bo
   phases.push_back(logo_draw(logo, ellipse));
   phases.push_back(logo_erase(ellipse));
   phases.push_back(board_draw(board, seed));
-  phases.push_back(hold());
+  phases.push_back(hold(options.hold_passes));
   phases.push_back(board_erase(seed));
-  phases.push_back(closing());
+  phases.push_back(closing(options.credit ? *options.credit : builtin_credit()));
   phases.push_back(stream_end());
   return phases;
 }

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "art/picture.h"
+#include "stream/credit.h"
 #include "stream/operation.h"
 #include "stream/scene_geometry.h"
 
@@ -26,11 +28,21 @@ struct Phase {
   std::vector<Operation> ops;
 };
 
+// The hold's passes across row 12 as the intro has them: 506 writes.
+inline constexpr std::size_t kDefaultHoldPasses = 6;
+
+// What an artist may change besides the pictures: the closing credit (the built-in one when
+// unset) and how many passes the hold makes (they cycle through its six glyphs).
+struct SceneOptions {
+  std::optional<Credit> credit;
+  std::size_t hold_passes = kDefaultHoldPasses;
+};
+
 // The eight phases in order: opening, scene 1 draw, scene 1 erase, scene 2 draw, hold,
 // scene 2 erase, closing, end. The seed decides the two dissolve orders of scene 2. Throws
 // art::ArtError when a picture breaks a rule of its scene (stream/picture_rules.h).
 std::vector<Phase> scene_phases(const art::Picture& logo, const art::Picture& board,
-                                std::uint32_t seed);
+                                std::uint32_t seed, const SceneOptions& options = {});
 
 struct FormedStream {
   std::string bytes;

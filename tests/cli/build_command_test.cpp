@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
@@ -210,6 +211,79 @@ TEST_F(BuildFromPictures, EveryProblemOfBothPicturesInOneRunOneALine) {
   EXPECT_EQ(r.err.find("\\n"), std::string::npos);
   EXPECT_EQ(r.err.find("scene"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "OUT.EXE"));
+}
+
+// --fit mends a picture that only scrolls and stands a row too low, saying each change, and
+// the same file without it is refused with a hint that names it.
+TEST_F(BuildFromPictures, FitMendsWhatOnlyScrollsAndMovesTheDrawingOntoItsCanvas) {
+  test_shell::write_file(dir_ / "low.ans", at(3, 10, "0;1;33", "top") + at(25, 10, "0;36", "bottom") + "\r\n");
+  const test_shell::Outcome refused = test_shell::ansintro("build --logo low.ans -o OUT.EXE", dir_);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("low.ans: row 25, column 1: the line feed at the end of the art scrolls the screen"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("ansintro build --fit leaves it out"), std::string::npos) << refused.err;
+  const test_shell::Outcome fitted = test_shell::ansintro("build --logo low.ans --fit -o OUT.EXE --save-stream OUT.BIN", dir_);
+  ASSERT_EQ(fitted.exit_code, 0) << fitted.err;
+  EXPECT_NE(fitted.err.find("ansintro build: --fit: low.ans: left out the final line end(s), which only scrolled "
+                            "the screen\n"),
+            std::string::npos)
+      << fitted.err;
+  EXPECT_NE(fitted.err.find("ansintro build: --fit: low.ans: moved the drawing 1 row up onto the logo's canvas "
+                            "(rows 2-24)\n"),
+            std::string::npos)
+      << fitted.err;
+  // The drawing, glyphs and colours as they were, one row higher: "bottom" in cyan on row 24
+  // at the end of the logo's draw.
+  console::Console replay;
+  std::string drawn[25];
+  replay.on_event = [&](const console::Event& e) {
+    const console::Cell& cell = console::cell_at(replay, e.pos);
+    if (e.kind == console::EventKind::cell_changed && (cell.attr == 0x03 || cell.attr == 0x0E))
+      drawn[e.pos.row - 1].resize(80, '.'), drawn[e.pos.row - 1][e.pos.col - 1] = static_cast<char>(cell.glyph);
+  };
+  console::feed(replay, test_shell::read_file(dir_ / "OUT.BIN"));
+  EXPECT_EQ(drawn[1].substr(9, 3), "top");
+  EXPECT_EQ(drawn[23].substr(9, 6), "bottom");
+  EXPECT_TRUE(drawn[24].empty());
+}
+
+// --credit and --hold: the words on row 2 of the end screen, the board standing whole about as
+// long as asked; what is not asked for stays as the stream built without options.
+TEST_F(BuildFromPictures, YourCreditAndYourHold) {
+  ASSERT_EQ(test_shell::ansintro("build -o PLAIN.EXE --save-stream PLAIN.BIN", dir_).exit_code, 0);
+  const test_shell::Outcome own = test_shell::ansintro("build -o OWN.EXE --credit 'Drawn by Zedd [ABC]' --hold 2 --save-stream OWN.BIN", dir_);
+  ASSERT_EQ(own.exit_code, 0) << own.err;
+  EXPECT_NE(own.err.find("standing whole for 2.0"), std::string::npos) << own.err;
+  const std::string plain = test_shell::read_file(dir_ / "PLAIN.BIN");
+  const std::string mine = test_shell::read_file(dir_ / "OWN.BIN");
+  console::Console end;
+  console::feed(end, mine);
+  EXPECT_EQ(end.violation_count, 0u);
+  std::string row2;
+  for (int col = 1; col <= 80; ++col) row2 += static_cast<char>(console::cell_at(end, {2, col}).glyph);
+  EXPECT_EQ(row2.substr(22, 35), "\xFA \xFA\xFA \xC4\xC4 Drawn by Zedd [ABC] \xC4\xC4 \xFA\xFA \xFA");
+  EXPECT_EQ(end.cursor, (console::Position{3, 1}));
+  // The default hold is about 0.3 s, so two seconds take about 1.7 s more of writes.
+  const double added = static_cast<double>(mine.size()) - static_cast<double>(plain.size());
+  EXPECT_GT(added, 1.6 * 2950);
+  EXPECT_LT(added, 1.8 * 2950);
+  // The credit alone changes only what follows the board's erase.
+  ASSERT_EQ(test_shell::ansintro("build -o C.EXE --credit 'Drawn by Zedd [ABC]' --save-stream C.BIN", dir_).exit_code, 0);
+  const std::string credited = test_shell::read_file(dir_ / "C.BIN");
+  const std::size_t closing = plain.rfind("\x1b[2J\r\n\x1b[2J");
+  ASSERT_NE(closing, std::string::npos);
+  EXPECT_EQ(credited.substr(0, closing), plain.substr(0, closing));
+
+  const test_shell::Outcome too_long = test_shell::ansintro("build -o X.EXE --hold 30", dir_);
+  EXPECT_EQ(too_long.exit_code, 1);
+  EXPECT_NE(too_long.err.find("ansintro build: --hold: a hold of 30.0 s makes the stream "), std::string::npos)
+      << too_long.err;
+  EXPECT_NE(too_long.err.find(" fit with these pictures"), std::string::npos) << too_long.err;
+  const test_shell::Outcome dollar = test_shell::ansintro("build -o X.EXE --credit 'costs $5'", dir_);
+  EXPECT_EQ(dollar.exit_code, 1);
+  EXPECT_NE(dollar.err.find("--credit: a $ would end the DOS string"), std::string::npos) << dollar.err;
+  EXPECT_FALSE(fs::exists(dir_ / "X.EXE"));
 }
 
 }  // namespace

@@ -167,4 +167,29 @@ TEST(PictureRules, SizeBudgetIsTheSegmentLessItsEndMark) {
   }
 }
 
+// The templates an artist starts from: their marks stand only on the rows a picture keeps
+// empty, so once those rows are cleared every cell of the canvas is free to draw on.
+TEST(PictureRules, TemplatesMarkOnlyTheRowsToKeepEmpty) {
+  const std::string templates = std::string(ANSINTRO_SOURCE_DIR) + "/docs/templates/";
+  struct Template {
+    const char* file;
+    Scene scene;
+    std::vector<int> marked_rows;
+  };
+  for (const Template& t : {Template{"LOGO.ANS", Scene::logo, {1, 25}}, Template{"BOARD.ANS", Scene::board, {1, 2, 12}}}) {
+    SCOPED_TRACE(t.file);
+    const art::Picture p = art::load_picture_file(templates + t.file);
+    ASSERT_TRUE(p.sauce.has_value());
+    std::vector<int> rows;
+    for (const art::PictureCell& c : p.cells)
+      if (rows.empty() || rows.back() != c.row) rows.push_back(c.row);
+    EXPECT_EQ(rows, t.marked_rows);
+    art::Picture cleared = p;
+    cleared.cells.clear();
+    cleared.cells.push_back({stream::canvas_of(t.scene).top, 1, 0xDB, 0x07});
+    cleared.cells.push_back({stream::canvas_of(t.scene).bottom, 79, 0xDB, 0x07});
+    EXPECT_TRUE(stream::picture_problems(cleared, t.scene).empty());
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace io {
@@ -35,9 +36,15 @@ struct Place {
 
 // One problem: where, the rule it breaks, and (when there is one) what to do about it.
 struct Problem {
-  Place place = {};
-  std::string rule = {};
-  std::string hint = {};
+  Place place;
+  std::string rule;
+  std::string hint;
+
+  // A constructor rather than an aggregate: GCC 12's optimiser takes a braced temporary of
+  // this struct for partly uninitialised and warns (a false report that -Werror would stop on).
+  Problem() = default;
+  Problem(Place where, std::string what, std::string how = {})
+      : place(std::move(where)), rule(std::move(what)), hint(std::move(how)) {}
 };
 
 // "file: row R, column C: rule", leaving out what the place does not know: "file: row R:

@@ -119,6 +119,11 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
   return out;
 }
 
+std::optional<Sauce> sauce_at_end(std::span<const std::uint8_t> file, const std::string& name) {
+  if (file.size() < kSauceRecordSize || !starts_with(file.last(kSauceRecordSize), kRecordId)) return std::nullopt;
+  return read_tail(file, name);
+}
+
 std::vector<std::uint8_t> sauce_trailer(const Sauce& sauce) {
   const std::size_t lines = std::min<std::size_t>(sauce.comments.size(), 255);
   std::vector<std::uint8_t> out;

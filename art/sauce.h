@@ -17,6 +17,8 @@ inline constexpr std::size_t kSauceRecordSize = 128;
 // The data type of character art (ANSi, ASCII, ANSiMation): its width, flags and font name
 // mean what follows.
 inline constexpr std::uint8_t kCharacterData = 1;
+// The SAUCE data type of an executable, such as the INTRO.EXE that ansintro build writes.
+inline constexpr std::uint8_t kExecutableData = 8;
 
 // The flags byte of character art (ANSi, ASCII, binary text): bit 0 asks for iCE colour (bit 7
 // of an attribute a bright background, not blink); bits 1-2 the letter spacing (01b 8 pixels,
@@ -45,6 +47,12 @@ SauceSplit split_sauce(std::span<const std::uint8_t> file, const std::string& na
 }  // namespace art
 
 namespace art {
+
+// The SAUCE record at the very end of any file, such as an executable whose first SUB may
+// stand anywhere in its code: the last 128 bytes when they start "SAUCE00", and the comment
+// block before them that the record names. Nothing when the file does not end in a record.
+// Throws ArtError naming `name` when the record names comment lines that are missing.
+std::optional<Sauce> sauce_at_end(std::span<const std::uint8_t> file, const std::string& name);
 
 // What ends an art file that carries `sauce`: the SUB, the comment block when there are
 // comments, and the record. Text longer than its field is cut; split_sauce() reads it back.

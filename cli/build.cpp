@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "art/exe_credits.h"
 #include "art/load.h"
+#include "art/sauce.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
@@ -39,6 +41,7 @@ struct BuildOptions {
   std::optional<std::string> credit;      // the artist's words
   std::string credit_art_path;            // or a one-row art file
   std::optional<double> hold_seconds;     // how long the board stands whole
+  std::optional<std::string> title, author, group;  // the EXE's own SAUCE fields
 };
 
 // A ready stream that breaks a rule is the user's own to build; these many of the rules it
@@ -95,6 +98,8 @@ std::pair<art::Picture, art::Picture> load_pictures(const BuildOptions& o) {
 struct Formed {
   std::vector<std::uint8_t> stream;
   std::vector<std::size_t> phase_sizes;  // bytes of each phase, in order
+  art::PictureCredits credits;           // the pictures' SAUCE credits
+  std::string date;                      // the newest of the pictures' SAUCE dates
 };
 
 Formed formed_of(const stream::FormedStream& formed) {
@@ -148,7 +153,12 @@ Formed form_stream(const BuildOptions& o) {
   stream::SceneOptions options;
   options.credit = credit_of(o);
   if (o.hold_seconds) options.hold_passes = hold_passes_for(*o.hold_seconds, logo, board, o, options);
-  const Formed out = formed_of(stream::encode_phases(stream::scene_phases(logo, board, o.seed, options)));
+  Formed out = formed_of(stream::encode_phases(stream::scene_phases(logo, board, o.seed, options)));
+  for (const auto& [picture, credit] : {std::pair{&logo, &out.credits.logo}, std::pair{&board, &out.credits.board}}) {
+    if (!picture->sauce) continue;
+    *credit = {picture->sauce->title, picture->sauce->author, picture->sauce->group};
+    out.date = std::max(out.date, picture->sauce->date);
+  }
   if (out.stream.size() > stream::kMaxStreamBytes && o.hold_seconds) {
     // Say how long a hold fits with these pictures: the hold's bytes less what is over.
     const std::size_t over = out.stream.size() - stream::kMaxStreamBytes;
@@ -179,9 +189,25 @@ std::string phase_summary(const Formed& f) {
          "; " + seconds_text(seconds_at_default_speed(f.stream.size())) + " in all";
 }
 
+// The EXE's own SAUCE record (data type 8): its title, author and group from the flags, else
+// the logo's; the date the newest picture's, so that the same pictures give the same bytes on
+// every day; a comment line for each of the pictures' credits.
+art::Sauce exe_sauce(const Formed& formed, const BuildOptions& o, std::size_t image_bytes) {
+  art::Sauce sauce;
+  sauce.title = o.title.value_or(formed.credits.logo.title);
+  sauce.author = o.author.value_or(formed.credits.logo.author);
+  sauce.group = o.group.value_or(formed.credits.logo.group);
+  sauce.date = formed.date;
+  sauce.data_type = art::kExecutableData;
+  sauce.file_size = static_cast<std::uint32_t>(image_bytes);
+  sauce.comments = art::credit_comments(formed.credits);
+  return sauce;
+}
+
 std::vector<std::uint8_t> link(const Formed& formed, const BuildOptions& o) {
   try {
-    return stream::link_executable(formed.stream);
+    const std::size_t image_bytes = stream::link_executable(formed.stream).size();
+    return stream::link_executable(formed.stream, art::sauce_trailer(exe_sauce(formed, o, image_bytes)));
   } catch (const io::Error& e) {
     throw e.in_file(o.stream_path.empty() ? "the formed stream" : o.stream_path);
   }
@@ -240,6 +266,19 @@ int run_build(const BuildOptions& o) {
   return kExitOk;
 }
 
+// A SAUCE text field: at most `width` characters of printable ASCII (the record is CP437, and
+// viewers show it as such).
+CLI::Validator sauce_text(std::size_t width) {
+  return CLI::Validator(
+      [width](std::string& value) -> std::string {
+        if (value.size() > width) return "at most " + std::to_string(width) + " characters fit the SAUCE field";
+        for (char c : value)
+          if (c < 0x20 || c > 0x7E) return "only printable ASCII characters fit the SAUCE field";
+        return {};
+      },
+      "TEXT");
+}
+
 }  // namespace
 
 void add_build_command(CLI::App& app, int& exit_code) {
@@ -275,6 +314,12 @@ void add_build_command(CLI::App& app, int& exit_code) {
                   "the hold's 506 writes, about 0.3 s)")
       ->check(CLI::Range(0.01, 60.0));
   for (CLI::Option* option : {fit, credit, credit_art, hold}) ready_stream->excludes(option);
+  cmd->add_option("--title", options->title,
+                  "The EXE's SAUCE title (default: the logo's); the SAUCE record after the program "
+                  "also names both pictures' titles, authors and groups")
+      ->check(sauce_text(35));
+  cmd->add_option("--author", options->author, "The EXE's SAUCE author (default: the logo's)")->check(sauce_text(20));
+  cmd->add_option("--group", options->group, "The EXE's SAUCE group (default: the logo's)")->check(sauce_text(20));
   cmd->add_option("--save-stream", options->save_stream_path,
                   "Also write the stream on its own to this file");
   cmd->add_option("-o,--output", options->output_path,

@@ -91,8 +91,9 @@ OutputKind output_kind(const RenderFlags& flags) {
   if (*kind != OutputKind::png && flags.at) misplaced = "--at is for a .png";
   if (*kind != OutputKind::gif && (flags.loop || flags.hold > 0)) misplaced = "--loop and --hold are for a .gif";
   if ((*kind == OutputKind::png || *kind == OutputKind::html) && flags.fps) misplaced = "--fps is for a .gif or .cast";
-  if (*kind != OutputKind::html && (!flags.credits.logo_path.empty() || !flags.credits.board_path.empty()))
-    misplaced = "--logo and --board are for a .html";
+  if (*kind != OutputKind::html && *kind != OutputKind::ans &&
+      (!flags.credits.logo_path.empty() || !flags.credits.board_path.empty()))
+    misplaced = "--logo and --board are for a .html or .ans";
   // Viewers stretch GIF delays under 2 centiseconds to 10, which would slow the run down.
   if (*kind == OutputKind::gif && flags.fps.value_or(0) > 50) misplaced = "--fps above 50 is not for a .gif";
   if ((*kind == OutputKind::cast || *kind == OutputKind::ans) && !flags.font.empty())
@@ -189,12 +190,14 @@ void check_movie_size(const timeline::Recording& recording, OutputKind kind, con
   }
 }
 
-// The screen stream as ANSI art, with a SAUCE from the built-in pictures', so that the same
-// pictures give the same file on every day; into the file piece by piece as it is formed.
+// The screen stream as ANSI art, with a SAUCE from the credits of the EXE's pictures (or of
+// --logo and --board), dated as the EXE is, so that the same EXE gives the same file on every
+// day; into the file piece by piece as it is formed.
 void write_ansimation_to(OutputFile& file, const timeline::Recording& recording, const RenderFlags& flags) {
+  const ExeCredits credits = exe_credits(io::read_file(flags.exe), flags.exe, flags.credits);
   std::vector<art::Sauce> pictures;
-  for (auto [bytes, name] : {std::pair{stream::builtin_logo(), "logo.ans"}, std::pair{stream::builtin_board(), "board.ans"}})
-    if (auto sauce = art::split_sauce(bytes, name).sauce) pictures.push_back(*sauce);
+  for (const std::optional<art::Sauce>& c : {credits.logo, credits.board})
+    if (c) pictures.push_back(*c);
   try {
     render::write_ansimation(recording.output, render::ansimation_sauce(pictures),
                              [&file](std::span<const std::uint8_t> bytes) { file.write(bytes); });
@@ -359,9 +362,9 @@ void add_render_command(CLI::App& app, int& exit_code) {
                                   " frames is said with its size first"),
               number_in(0, 1e9));
   cmd->add_option("--logo", flags->credits.logo_path,
-                  "HTML: the logo picture whose SAUCE credit the page shows (default: the built-in one)");
+                  "HTML and .ans: the logo picture whose SAUCE credit stands in for the one the EXE carries");
   cmd->add_option("--board", flags->credits.board_path,
-                  "HTML: the board picture whose SAUCE credit the page shows (default: the built-in one)");
+                  "HTML and .ans: the board picture whose SAUCE credit stands in for the one the EXE carries");
   add_clock_flags(*cmd, flags->clock);
   add_art_look_flags(*cmd, flags->art_look);
   cmd->footer(
@@ -370,8 +373,8 @@ void add_render_command(CLI::App& app, int& exit_code) {
       "colours from the emulated DAC at each moment.\nAn art file (anything without an MZ header) arrives at the console "
       "clock; its PNG shows the whole piece at full height\nand its SAUCE width, unless --at asks for one screen; a cast "
       "carries its SAUCE title, author and group.\nA .ans holds an executable's screen stream for VT-style terminals and "
-      "BBS clients, with the SAUCE of the built-in pictures.\nA .html is one self-contained web page that plays a program's run, "
-       "with the SAUCE credits of --logo and --board (default: the built-in pictures),\nor an art file as it arrives, "
+      "BBS clients, with the SAUCE credits of the pictures the EXE names (--logo and --board stand in for them).\nA .html "
+      "is one self-contained web page that plays a program's run, with the same credits,\nor an art file as it arrives, "
        "with its SAUCE title, author and group and the whole piece at full height below.\nExit codes: 0 written; 1 an art file's SAUCE record is cut "
       "short; 2 the executable cannot be read or run, "
       "or the file cannot be written (nothing is left behind).\n" + std::string(kOutputFilesHelp));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "art/exe_credits.h"
 #include "art/sauce.h"
 #include "cli/clock_options.h"
 #include "io/error.h"
@@ -15,12 +16,10 @@ namespace cli {
 namespace {
 
 // A picture named only for its credit cannot be read: to render, that is a file problem (exit 2).
-web::Credit credit_from(const std::string& path, std::span<const std::uint8_t> builtin,
-                        const std::string& builtin_name) {
+std::optional<art::Sauce> credit_from(const std::string& path) {
   try {
-    if (path.empty()) return web::credit_of(art::split_sauce(builtin, builtin_name).sauce);
     const std::vector<std::uint8_t> bytes = io::read_file(path);
-    return web::credit_of(art::split_sauce(bytes, path).sauce);
+    return art::split_sauce(bytes, path).sauce;
   } catch (const io::Error& e) {
     throw io::Error(io::kExitCannotRun, e.place(), e.rule());
   }
@@ -49,12 +48,37 @@ std::vector<std::uint8_t> bytes_of(const web::PageData& data) {
 
 }  // namespace
 
+ExeCredits exe_credits(std::span<const std::uint8_t> exe, const std::string& exe_path, const PageCredits& overrides) {
+  ExeCredits out;
+  std::optional<art::Sauce> sauce;
+  try {
+    sauce = art::sauce_at_end(exe, exe_path);
+  } catch (const io::Error& e) {
+    throw io::Error(io::kExitCannotRun, e.place(), e.rule());
+  }
+  if (sauce && sauce->data_type == art::kExecutableData) {
+    const art::PictureCredits pictures = art::credits_from_comments(sauce->comments);
+    for (const auto& [from, to] : {std::pair{&pictures.logo, &out.logo}, std::pair{&pictures.board, &out.board}}) {
+      if (from->title.empty() && from->author.empty() && from->group.empty()) continue;
+      art::Sauce credit;
+      credit.title = from->title;
+      credit.author = from->author;
+      credit.group = from->group;
+      credit.date = sauce->date;
+      *to = credit;
+    }
+  }
+  if (!overrides.logo_path.empty()) out.logo = credit_from(overrides.logo_path);
+  if (!overrides.board_path.empty()) out.board = credit_from(overrides.board_path);
+  return out;
+}
+
 std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,
                                       const std::string& exe_path, const render::Look& look,
                                       const PageCredits& credits) {
   web::PageData data = page_data_of(recording, exe, exe_path, look);
-  data.credits = {credit_from(credits.logo_path, stream::builtin_logo(), "logo.ans (built in)"),
-                  credit_from(credits.board_path, stream::builtin_board(), "board.ans (built in)")};
+  const ExeCredits c = exe_credits(exe, exe_path, credits);
+  data.credits = {web::credit_of(c.logo), web::credit_of(c.board)};
   return bytes_of(data);
 }
 

@@ -13,10 +13,19 @@
 
 namespace cli {
 
-// The pictures whose SAUCE credits the page shows: the built-in ones where a path is empty.
+// Pictures whose SAUCE credits stand in for those an executable carries; empty: the EXE's own.
 struct PageCredits {
   std::string logo_path, board_path;
 };
+
+// The credits of an executable's pictures: the ones its SAUCE record names (ansintro build
+// appends one), each replaced by the SAUCE of the --logo or --board file when one is named,
+// dated as the record is. A program without a record names none. Throws io::Error (exit 2)
+// for a file named for its credit that cannot be read.
+struct ExeCredits {
+  std::optional<art::Sauce> logo, board;  // title, author, group and date, in CP437
+};
+ExeCredits exe_credits(std::span<const std::uint8_t> exe, const std::string& exe_path, const PageCredits& overrides);
 
 // The page's bytes. Throws io::Error (exit 2).
 std::vector<std::uint8_t> render_page(const timeline::Recording& recording, std::span<const std::uint8_t> exe,

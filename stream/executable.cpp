@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "io/bytes.h"
@@ -53,19 +54,45 @@ void check_stream(std::span<const std::uint8_t> stream) {
 
 }  // namespace
 
-std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream) {
+// The file's load image as its MZ header gives it: the bytes DOS loads; what follows is
+// metadata. Nothing when the header's size is impossible or longer than the file.
+std::size_t image_size(std::span<const std::uint8_t> exe) {
+  const std::size_t last = word_at(exe, pc::mz::kLastPageBytes);
+  const std::size_t pages = word_at(exe, pc::mz::kPageCount);
+  if (pages == 0 || last >= kPageBytes) return 0;
+  const std::size_t size = pages * kPageBytes - (last ? kPageBytes - last : 0);
+  return size <= exe.size() ? size : 0;
+}
+
+std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream,
+                                          std::span<const std::uint8_t> trailer) {
   check_stream(stream);
+  if (!trailer.empty() && trailer.front() != kTrailerStart)
+    throw std::logic_error("link_executable(): a trailer starts with SUB (1Ah)");
   auto program = program_part();
   std::vector<std::uint8_t> exe(program.begin(), program.end());
   exe.insert(exe.end(), stream.begin(), stream.end());
   exe.push_back(kEndMark);
   const auto values = size_fields(exe.size());
   for (std::size_t i = 0; i < kSizeFields.size(); ++i) put_word(exe, kSizeFields[i], values[i]);
+  exe.insert(exe.end(), trailer.begin(), trailer.end());  // after the image: DOS never loads it
   return exe;
 }
 
-std::vector<std::uint8_t> stream_of_executable(std::span<const std::uint8_t> exe) {
+std::span<const std::uint8_t> load_image(std::span<const std::uint8_t> exe) {
+  if (exe.size() < pc::mz::kFieldsBytes) return exe;
+  const std::size_t size = image_size(exe);
+  return size == 0 ? exe : exe.first(size);
+}
+
+std::vector<std::uint8_t> stream_of_executable(std::span<const std::uint8_t> file) {
   auto program = program_part();
+  // What follows the load image is the metadata build appends, which begins with a SUB.
+  const std::span<const std::uint8_t> exe = load_image(file);
+  if (exe.size() < file.size() && file[exe.size()] != kTrailerStart) {
+    throw ExecutableError("the file has " + std::to_string(file.size() - exe.size()) +
+                          " bytes after its load image that are no SAUCE record");
+  }
   if (exe.size() < program.size() + 1) {
     throw ExecutableError("the file is " + std::to_string(exe.size()) +
                           " bytes, shorter than the program itself (" +

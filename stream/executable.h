@@ -27,9 +27,19 @@ struct ExecutableError : io::Error {
 // INTRO.EXE as assembled with an empty stream.
 std::span<const std::uint8_t> program_template();
 
+// The first byte of metadata after the load image: SUB, as a SAUCE trailer begins.
+inline constexpr std::uint8_t kTrailerStart = 0x1A;
+
 // Checks the stream (no 24h byte, at most 65,535 bytes; the message names the offset or the
-// excess) and returns the complete executable. Throws ExecutableError.
-std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream);
+// excess) and returns the complete executable: the load image (header, program, stream, end
+// mark), then `trailer`, such as a SAUCE record (art/sauce.h), which starts with SUB. The
+// header's size counts only the image, so DOS never loads the trailer. Throws ExecutableError.
+std::vector<std::uint8_t> link_executable(std::span<const std::uint8_t> stream,
+                                          std::span<const std::uint8_t> trailer = {});
+
+// The bytes of an MZ file that DOS loads, as its header's size gives them (the whole file when
+// the header's size is impossible).
+std::span<const std::uint8_t> load_image(std::span<const std::uint8_t> exe);
 
 // The stream stored in an executable made by link_executable (without its end mark).
 // Throws ExecutableError when the file is not such an executable.

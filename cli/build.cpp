@@ -204,10 +204,12 @@ art::Sauce exe_sauce(const Formed& formed, const BuildOptions& o, std::size_t im
   return sauce;
 }
 
+// A ready stream carries no pictures, so its EXE gets a record only when the flags give one.
 std::vector<std::uint8_t> link(const Formed& formed, const BuildOptions& o) {
   try {
-    const std::size_t image_bytes = stream::link_executable(formed.stream).size();
-    return stream::link_executable(formed.stream, art::sauce_trailer(exe_sauce(formed, o, image_bytes)));
+    std::vector<std::uint8_t> exe = stream::link_executable(formed.stream);
+    if (!o.stream_path.empty() && !o.title && !o.author && !o.group) return exe;
+    return stream::link_executable(formed.stream, art::sauce_trailer(exe_sauce(formed, o, exe.size())));
   } catch (const io::Error& e) {
     throw e.in_file(o.stream_path.empty() ? "the formed stream" : o.stream_path);
   }

@@ -54,9 +54,9 @@ class ScratchFolder {
 
 // The pack's credits: the EXE's own SAUCE record, which `ansintro build` appends.
 pack::Release release_of(const std::vector<std::uint8_t>& exe, const std::string& path) {
-  const std::optional<art::Sauce> sauce = art::split_sauce(exe, path).sauce;
+  const std::optional<art::Sauce> sauce = art::sauce_at_end(exe, path);
   pack::Release release;
-  if (!sauce) {
+  if (!sauce || sauce->data_type != art::kExecutableData) {
     say("pack", path + ": no SAUCE record, so FILE_ID.DIZ names no artist (ansintro build writes one)");
     release.title = std::filesystem::path(path).stem().string();
     return release;

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "art/exe_credits.h"
+#include "art/sauce.h"
 #include "console/console.h"
 #include "emu/machine.h"
 #include "io/read_file.h"
@@ -103,9 +106,20 @@ TEST_F(BuildFromPictures, SameBytesInAnyFolderTimeZoneAndLocale) {
   const std::string exe = test_shell::read_file(dir_ / "one" / "deeper" / "INTRO.EXE");
   EXPECT_GT(exe.size(), 1000u);
   EXPECT_EQ(exe, test_shell::read_file(dir_ / "two" / "INTRO.EXE"));
-  // The saved stream is the one inside the executable, followed there by its end mark.
+  // The saved stream is the one inside the executable, followed there by its end mark, and
+  // the load image ends there: the SAUCE record after it is the pictures' credits.
   const std::string stream = test_shell::read_file(dir_ / "one" / "deeper" / "STREAM.BIN");
-  EXPECT_EQ(exe.substr(exe.size() - stream.size() - 1), stream + "$");
+  const std::vector<std::uint8_t> bytes(exe.begin(), exe.end());
+  const std::size_t image = stream::load_image(bytes).size();
+  EXPECT_EQ(exe.substr(image - stream.size() - 1, stream.size() + 1), stream + "$");
+  const std::optional<art::Sauce> sauce = art::sauce_at_end(bytes, "INTRO.EXE");
+  ASSERT_TRUE(sauce.has_value());
+  EXPECT_EQ(sauce->data_type, art::kExecutableData);
+  EXPECT_EQ(sauce->file_size, image);
+  EXPECT_EQ(exe[image], '\x1a');
+  const art::PictureCredits credits = art::credits_from_comments(sauce->comments);
+  EXPECT_EQ(credits.logo.author, "Kiln");
+  EXPECT_EQ(credits.board.title, "Cinder BBS");
   // The project's own INTRO.EXE is made the same way.
   EXPECT_EQ(exe, test_shell::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE"));
   // The summary names the stream's size and the phases.

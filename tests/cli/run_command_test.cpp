@@ -62,6 +62,12 @@ TEST(RunCommand, HarnessStopIsExitThreeWithThePlace) {
   EXPECT_NE(r.err.find("CS:IP 0110:0002"), std::string::npos) << r.err;
 }
 
+// The bytes DOS loads of an executable: ansintro build appends a SAUCE record after them.
+std::size_t load_image_size(const std::string& exe) {
+  const std::vector<std::uint8_t> bytes(exe.begin(), exe.end());
+  return stream::load_image(bytes).size();
+}
+
 std::string word_patched(std::string bytes, std::size_t at, unsigned value) {
   bytes[at] = static_cast<char>(value & 0xFF);
   bytes[at + 1] = static_cast<char>(value >> 8);
@@ -80,7 +86,7 @@ TEST(RunCommand, BadInputIsOneLineAndExitTwo) {
       {"empty.exe", "", "not an MZ executable"},
       {"text.exe", "hello, world\n", "not an MZ executable"},
       {"short.exe", "MZ\x10\x00\x01\x00", "truncated MZ header"},
-      {"cut.exe", intro.substr(0, intro.size() - 10), "truncated: the MZ header gives"},
+      {"cut.exe", intro.substr(0, load_image_size(intro) - 10), "truncated: the MZ header gives"},
       {"pages.exe", word_patched(intro, 4, 0), "impossible file size"},
       {"hdrsize.exe", word_patched(intro, 8, 0xFFFF), "header size"},
       {"reltable.exe", word_patched(intro, 6, 200), "relocation table (200 entries"},

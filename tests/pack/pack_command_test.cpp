@@ -29,7 +29,7 @@ std::vector<std::uint8_t> credited_intro() {
   sauce.author = "Zedd";
   sauce.group = "ABC";
   sauce.date = "19940611";
-  sauce.data_type = 8;  // executable
+  sauce.data_type = art::kExecutableData;
   sauce.file_size = static_cast<std::uint32_t>(image);
   sauce.comments = art::credit_comments({{"Kiln", "Zedd", "ABC"}, {"Cinder BBS", "Zedd", "ABC"}});
   const std::vector<std::uint8_t> trailer = art::sauce_trailer(sauce);

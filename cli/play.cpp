@@ -7,12 +7,14 @@
 
 #include <unistd.h>
 
+#include "art/sauce.h"
 #include "cli/art_look.h"
 #include "cli/clock_options.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/report.h"
 #include "io/error.h"
+#include "io/read_file.h"
 #include "pc/text_mode.h"
 #include "player/keys.h"
 #include "player/play.h"
@@ -38,6 +40,17 @@ player::ColorMode color_mode_of(const std::string& colors) {
   throw io::command_problem("--colors " + colors + " is not one of truecolor, 256, 16");
 }
 
+// The SAUCE record at the end of an executable that ansintro build made; nothing for another
+// program, or for a record cut short (the program still plays, without a caption).
+std::optional<art::Sauce> program_credit(const std::string& path) {
+  try {
+    const std::optional<art::Sauce> sauce = art::sauce_at_end(io::read_file(path), path);
+    if (sauce && sauce->data_type == art::kExecutableData) return sauce;
+  } catch (const io::Error&) {
+  }
+  return std::nullopt;
+}
+
 int run_play(const PlayFlags& flags) {
   const timeline::ClockOptions clock = clock_of(flags.clock);
   player::PlayOptions play;
@@ -55,7 +68,9 @@ int run_play(const PlayFlags& flags) {
 
   Input input = load_input(flags.exe, clock);
   apply_art_look(flags.look, input);
-  play.caption = timeline::caption_of(input.sauce);
+  // An art file's caption is its own SAUCE credit; a program's, the credit of the record that
+  // ansintro build appends to it.
+  play.caption = timeline::caption_of(input.is_art ? input.sauce : program_credit(flags.exe));
   const player::PlayResult result = player::play_on_terminal(input.recording, play, STDIN_FILENO, STDOUT_FILENO);
   if (input.recording.ice_colours && play.colors == player::ColorMode::palette16 && result.end != player::PlayEnd::signalled) {
     // Said after the run, where it stays to be read.
@@ -95,6 +110,7 @@ void add_play_command(CLI::App& app, int& exit_code) {
       " s on and back, Enter or End jumps to\n"
       "the end, + and - step through the --baud menu, ? shows the keys, q stops, Ctrl-Z suspends (fg resumes).\n"
       "The terminal needs a TERM that places the cursor and a UTF-8 locale (or --utf8).\n"
+      "A program that ansintro build made shows the credit of its SAUCE record on the line below the screen.\n"
       "An art file (anything without an MZ header) arrives at that speed, scrolling as it did on a BBS, with its\n"
       "SAUCE title, author and group on the line below the screen where the terminal has one (in an " +
       pc::screen_size_text() + "\n"

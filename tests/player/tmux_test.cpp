@@ -210,6 +210,27 @@ TEST_F(PlayerInTmux, EndScreenIsTheCreditAloneInItsColours) {
   }
 }
 
+// The EXE that ansintro build makes names its pictures' credits in its SAUCE record; a window
+// with a row below the screen shows the logo's there, and a program without a record, none.
+TEST_F(PlayerInTmux, AProgramsCaptionIsTheCreditItsRecordNames) {
+  const struct {
+    fs::path exe;
+    std::string caption;
+  } cases[] = {
+      {fs::path(ANSINTRO_BINARY_DIR) / "INTRO.EXE", "\"Kiln\" by Kiln / QeX"},
+      {write_exe("no_record.exe", player_test::intro_stream()), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exe.filename().string());
+    Pane pane(80, 26, play_command(c.exe, "--cps 1000000"));
+    ASSERT_EQ(pane.wait_exit(), 0);
+    std::istringstream lines(pane.tmux("capture-pane -p -t t"));
+    std::string line;
+    for (int row = 1; row <= 26; ++row) ASSERT_TRUE(std::getline(lines, line)) << "row " << row;
+    EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), c.caption) << "row 26";
+  }
+}
+
 // The first moment at which the first picture shows the most cells: it is drawn and its
 // erase has not begun.
 std::size_t picture_standing_offset(const std::vector<std::uint8_t>& output, std::size_t& cells) {

@@ -38,8 +38,11 @@ struct CleanupSlot {
 std::array<CleanupSlot, 8> g_cleanup{};
 
 void remove_temporaries(int signal) {
+  // Files first, then the folders that held them (a scratch folder is a temporary too).
   for (CleanupSlot& slot : g_cleanup)
     if (slot.used) ::unlink(slot.path);
+  for (CleanupSlot& slot : g_cleanup)
+    if (slot.used) ::rmdir(slot.path);
   // End as the signal would have: it is blocked while we run, and delivered on return.
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -270,6 +273,29 @@ void OutputFile::commit() {
   if (std::rename(temp_path_.c_str(), plan_.target.c_str()) != 0) fail(errno);
   committed_ = true;
   forget_temporary(cleanup_slot_);
+}
+
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ansintro-XXXXXX").string();
+  {
+    SignalsHeld held;
+    if (::mkdtemp(pattern.data()) == nullptr) throw cannot_write(pattern, errno);
+    slots_.push_back(note_temporary(pattern));
+  }
+  path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+  for (const int slot : slots_) forget_temporary(slot);
+}
+
+std::string TemporaryFolder::file(const std::string& name) {
+  const std::string path = path_ + "/" + name;
+  slots_.push_back(note_temporary(path));
+  return path;
 }
 
 }  // namespace cli

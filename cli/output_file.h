@@ -79,4 +79,23 @@ class OutputFile {
   bool committed_ = false;
 };
 
+// A private folder under the system's temporary folder for files a command makes on its way
+// to an output (the renders a release pack gathers): removed with what it holds when it goes,
+// and by the same signal handler as the outputs' temporary files, so that no way of ending the
+// command leaves it behind.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();  // throws io::Error (exit 2) when it cannot be made
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  // The path of a file `name` in the folder, which a signal then removes too.
+  std::string file(const std::string& name);
+
+ private:
+  std::string path_;
+  std::vector<int> slots_;
+};
+
 }  // namespace cli

@@ -1,8 +1,6 @@
 // ansintro pack: what an art group released for an intro, in one zip: the EXE, its
 // FILE_ID.DIZ, its stream as ANSI art, the page that plays it and a GIF, each under an 8.3
 // name made from the EXE's SAUCE title, so that DOS can open what the zip holds.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,26 +28,6 @@ constexpr double kPackGifHold = 6;
 struct PackFlags {
   std::string exe = default_exe_path();
   std::string output;
-};
-
-// A private folder for the renders, removed with what is in it however the command ends.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ansintro-pack-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw io::command_problem("cannot make a temporary folder for the pack");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 // The pack's credits: the EXE's own SAUCE record, which `ansintro build` appends.
@@ -80,14 +58,14 @@ int run_pack(const PackFlags& flags) {
   const bool has_page = !web::page_module().empty();
   if (!has_page) say("pack", "this ansintro was built without em++, so the pack holds no web page");
 
-  ScratchFolder scratch;
+  TemporaryFolder scratch;
   std::vector<pack::ZipMember> members;
   members.push_back({stem + ".EXE", exe});
   members.push_back({"FILE_ID.DIZ", bytes_of(pack::file_id_diz(release, stem, has_page))});
   std::vector<std::string> renders = {".ANS", ".GIF"};
   if (has_page) renders.insert(renders.begin() + 1, ".HTM");
   for (const std::string& extension : renders) {
-    const std::string rendered = scratch / (stem + extension);
+    const std::string rendered = scratch.file(stem + extension);
     render_file(flags.exe, rendered, extension == ".GIF" ? kPackGifHold : 0);
     members.push_back({stem + extension, io::read_file(rendered)});
   }

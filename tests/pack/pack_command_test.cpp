@@ -2,6 +2,7 @@
 // from the EXE's SAUCE record, whose EXE runs in DOS and whose page is the one render writes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +122,23 @@ TEST(PackCommand, RefusesWhatItCannotPackAndLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out.zip"));
   EXPECT_EQ(test_shell::read_file(folder / "MINE.EXE"), text_of(credited_intro()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// A signal while the renders are being made ends the command as it would have and takes the
+// renders' folder with it, as it takes the outputs' temporary files.
+TEST(PackCommand, ASignalLeavesNoRendersBehind) {
+  test_shell::TempFolder folder;
+  test_shell::TempFolder scratch;  // the pack's temporary folder goes here (TMPDIR)
+  test_shell::write_file(folder / "MINE.EXE", credited_intro());
+  const auto r = test_shell::run(
+      {"sh", "-c",
+       "TMPDIR=\"$2\" \"$0\" pack \"$1/MINE.EXE\" -o \"$1/mine.zip\" 2>/dev/null & pid=$!\n"
+       "i=0; until ls \"$2\"/ansintro-*/*.ANS >/dev/null 2>&1 || [ $i -ge 600 ]; do sleep 0.01; i=$((i+1)); done\n"
+       "kill -s TERM $pid; wait $pid; echo \"status $?\"",
+       kAnsintro, folder.path(), scratch.path()});
+  EXPECT_EQ(r.out, "status " + std::to_string(128 + SIGTERM) + "\n") << r.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "mine.zip"));
 }
 
 }  // namespace

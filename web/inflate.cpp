@@ -54,7 +54,9 @@ struct BitReader {
       count += 8;
     }
   }
+  // Drops the bits left of the byte being read; whole bytes loaded ahead go back to the input.
   void to_byte() {
+    at -= static_cast<std::size_t>(count / 8);
     buffer = 0;
     count = 0;
   }
@@ -264,7 +266,10 @@ std::optional<std::vector<std::uint8_t>> inflate_zlib(std::span<const std::uint8
   const auto trailer = packed.last(4);
   std::uint32_t expected = 0;
   for (const std::uint8_t byte : trailer) expected = expected << 8 | byte;  // big-endian
-  if (inflater.in.at != packed.size() - 4 || adler32(inflater.out) != expected) return std::nullopt;
+  // The check follows the last block's last byte straight away: whole bytes the reader loaded
+  // ahead but never used are bytes between the two, which zlib refuses.
+  const std::size_t used = inflater.in.at - static_cast<std::size_t>(inflater.in.count / 8);
+  if (used != packed.size() - 4 || adler32(inflater.out) != expected) return std::nullopt;
   return std::move(inflater.out);
 }
 

@@ -177,6 +177,13 @@ TEST(Inflate, RefusesDamageAndBombs) {
   reserved[2] |= 0x06;  // block type 3 does not exist
   EXPECT_FALSE(web::inflate_zlib(reserved, 1 << 20));
 
+  // A byte between the last block and the check, which zlib refuses, found by the fuzzer: the
+  // inflater had read it ahead with the last code and took it for used.
+  const std::vector<std::uint8_t> padded = {
+      0x78, 0xda, 0x93, 0x8e, 0x36, 0xb4, 0x36, 0x36, 0xce, 0xf5, 0x48, 0xcd, 0xc9, 0xc9, 0xd7, 0x51, 0x48, 0xca,
+      0x4f, 0x2c, 0x4a, 0x91, 0x8e, 0x36, 0xc8, 0xe5, 0xe5, 0x92, 0x1e, 0x5a, 0x12, 0x00, 0xfb, 0x83, 0xc6, 0x39, 0x39};
+  EXPECT_FALSE(web::inflate_zlib(padded, 1 << 20));
+
   // Stored blocks: a change in a length, its complement or the data is caught. (The first
   // block byte's top bits are padding, as in zlib.)
   std::mt19937 random(11);

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "art/exe_credits.h"
-#include "art/sauce.h"
 #include "io/read_file.h"
 #include "stream/executable.h"
 #include "tests/support/ansintro.h"
@@ -21,20 +19,16 @@ using test_shell::kAnsintro;
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// INTRO.EXE with a SAUCE record of an artist's own, as `ansintro build` writes one.
+// The intro as an artist's `ansintro build` makes it: the EXE's own SAUCE fields theirs, the
+// record naming the built-in pictures' credits (the board is Cinder BBS).
 std::vector<std::uint8_t> credited_intro() {
-  std::vector<std::uint8_t> exe = io::read_file(ANSINTRO_BINARY_DIR "/INTRO.EXE");
-  const std::size_t image = exe.size();
-  art::Sauce sauce;
-  sauce.title = "Kiln intro";
-  sauce.author = "Zedd";
-  sauce.group = "ABC";
-  sauce.date = "19940611";
-  sauce.data_type = art::kExecutableData;
-  sauce.file_size = static_cast<std::uint32_t>(image);
-  sauce.comments = art::credit_comments({{"Kiln", "Zedd", "ABC"}, {"Cinder BBS", "Zedd", "ABC"}});
-  const std::vector<std::uint8_t> trailer = art::sauce_trailer(sauce);
-  exe.insert(exe.end(), trailer.begin(), trailer.end());
+  static const std::vector<std::uint8_t> exe = [] {
+    test_shell::TempFolder folder;
+    const auto built = test_shell::ansintro("build --title 'Kiln intro' --author Zedd --group ABC -o MINE.EXE",
+                                            folder.path());
+    EXPECT_EQ(built.exit_code, 0) << built.err;
+    return io::read_file(folder / "MINE.EXE");
+  }();
   return exe;
 }
 

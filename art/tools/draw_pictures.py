@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """Draws stream/logo.ans and stream/board.ans.
 
-Letters are bitmaps at half-block resolution: a cell is one column wide and two half rows
-tall, so its pixels are square, and its glyph can split it top from bottom (DFh, DCh) or left
-from right (DDh, DEh). logo.py gives each pixel a role (a letter pixel with its light, the
-black outline, the band, nothing) and cells.py picks the glyph and attribute that show a
-cell's four quarters best within what its row allows; board.py shades its letters in the two
-colour halves the board's rows fix. The light falls from the top left in both.
+Both pictures are drawn by hand, cell by cell: each letter is a map whose characters name
+their glyph and colour through a legend at the top of logo.py and board.py, so a letter is
+edited by editing its picture, and no shade is computed. The logo's maps go by half rows
+(two lines make a cell, a DFh or DCh where they differ); the board's go by cells above its
+cut and by cells with half blocks below it. The light falls from the upper left in both.
 
     python3 art/tools/draw_pictures.py          # rewrites both pictures in stream/
     python3 art/tools/draw_pictures.py --check  # exits 1 if a picture is not what it draws

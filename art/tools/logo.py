@@ -9,8 +9,15 @@ that share its row, so a letter is edited by editing its picture. Legend:
   W  white   g  light grey   d  dark grey        1 2 3  B0h B1h B2h in 78h (whole cells)
 A cell whose two lines differ becomes a half block (DCh/DFh); d over g is DFh in 78h.
 The face: every stem top is wedge-cut rising to the right (one half row); light from the upper
-left. A stem of 3 columns reads, top to bottom: W W g / W g B0 / g B0 B1 (sky), a dark-grey
-horizon on the top of row 13, then the reflection W B0 B1 / B0 B1 B2 (the lit edge stays lit).
+left. The tone goes by screen row, the same in every letter, a few clean steps: rows 10-11
+grey, row 12 B0h, a dark-grey horizon on the top of row 13 (grey under it), row 14 B0h,
+row 15 B1h; a stem's left column is its lit edge (white, grey on row 15).
+One edge rule: every side where a letter meets the band has a thin black edge, half a column
+on a side (> <) and half a row on a top, underside or diagonal (k); corners are chamfered by
+one half row where a stem top is wedge-cut. The K's arm and leg are 3 columns a half row,
+stepping a column a half row, grey on their faces and B0h/B1h inside like the stems; they
+meet the stem in one junction on the horizon. Whole cells only can be shades, so a
+diagonal's stepped edge cells are solid grey.
 """
 
 from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, DARK
@@ -18,66 +25,66 @@ from ansi_canvas import Canvas, FULL, LOWER, UPPER, LEFT, RIGHT, LIGHT, MEDIUM, 
 K = [
     "..............",
     "..WW......WWg.",
-    ">WWg<....Wggd.",
-    ">WWg<...WWgd..",
-    ">Wg1<..g1dd...",
-    ">Wg1<.Wg1d....",
-    ">g12dg1dd.....",
-    ">g12gg1d......",
-    ">ddddddd......",
-    ">ggg..ggW.....",
-    ">W12<..d21....",
-    ">W12<...21g...",
-    ">123<....d32..",
-    ">123<.....32g.",
+    ">Wgg<...kgggk.",
+    ">Wgg<..kgggk..",
+    ">Wgg<.kgggk...",
+    ">Wgg<kgggk....",
+    ">W11k11gk.....",
+    ">W11g11k......",
+    ">dddddddk.....",
+    ">gggkkgggk....",
+    ">W11<.kg11k...",
+    ">W11<..k11gk..",
+    ">g22<...kg22k.",
+    ">g22<....k22gk",
 ]
 I = [
     ".....",
-    ".WWg.",
-    ".Wgd.",
-    ".....",
-    ".....",
-    "..Wg.",
-    ">Wg1<",
-    ">Wg1<",
+    "..WW.",
+    ">Wgg<",
+    ">kkk<",
+    "..kk<",
+    ".kWW<",
+    ">W11<",
+    ">W11<",
     ">ddd<",
     ">ggg<",
-    ">W12<",
-    ">W12<",
-    ">123<",
-    ">123<",
+    ">W11<",
+    ">W11<",
+    ">g22<",
+    ">g22<",
 ]
 L = [
     "......",
     "..WW..",
-    ">WWg<.",
-    ">WWg<.",
-    ">Wg1<.",
-    ">Wg1<.",
-    ">g12<.",
-    ">g12<.",
+    ">Wgg<.",
+    ">Wgg<.",
+    ">Wgg<.",
+    ">Wgg<.",
+    ">W11<.",
+    ">W11<.",
     ">ddd<.",
     ">ggg<.",
-    ">W12..",
-    ">W12g.",
-    ">1223<",
-    ">1223<",
+    ">W11k<",
+    ">W11g<",
+    ">g222<",
+    ">g222<",
 ]
 N = [
     "...........",
     "...........",
     "...........",
     "...........",
-    "...........",
-    "..WWWWgg...",
-    ">Wgggggg1..",
-    ">Wggdddg1g.",
-    ">ddd...ddd<",
-    ">ggg...ggg<",
-    ">W12...W12<",
-    ">W12...W12<",
-    ">123...123<",
-    ">123...123<",
+    "..kkkkkk...",
+    ".kWWWWWWk..",
+    ">W11ggg11k<",
+    ">W11kkk11g<",
+    ">ddd<.>ddd<",
+    ">ggg<.>ggg<",
+    ">W11<.>W11<",
+    ">W11<.>W11<",
+    ">g22<.>g22<",
+    ">g22<.>g22<",
 ]
 # Each letter's picture starts one column left of the letter (its outline margin).
 WORD = [(K, 23), (I, 37), (L, 42), (N, 48)]
@@ -89,13 +96,15 @@ SHADE = {"1": LIGHT, "2": MEDIUM, "3": DARK}
 # mirrored about column 40.5: (first column, last column, colour) runs. Each speed line is
 # dim, bright, dim, then breaks into dashes that stop a column short of the word. Pairs mirror
 # about the band's middle (lines 5/10 cyan, 7/8 light red); line 2 is the rim highlight (light
-# blue) and line 13 the darker underside (dark grey). Black caps round the ends.
+# blue) and line 13 the darker underside (dark grey). Black caps round the ends. The rim, the
+# core and the underside run on behind the word (columns 23-58), so they show through the
+# gaps, the K's crotch and the n's counter: the letters stand in front of one tube.
 BASE = {2: 1, 3: 1, 4: 1, 5: 1, 6: 4, 7: 4, 8: 4, 9: 4, 10: 1, 11: 1, 12: 1, 13: 1}
 CYAN = ((4, 6, 3), (7, 12, 11), (13, 15, 3), (17, 18, 11), (20, 20, 3))
-CORE = ((3, 4, 5), (5, 14, 12), (15, 16, 5), (18, 19, 12), (21, 21, 12))
-STREAKS = {2: ((4, 12, 9), (14, 15, 9), (18, 18, 9)),
+CORE = ((3, 4, 5), (5, 14, 12), (15, 16, 5), (18, 19, 12), (21, 21, 12), (23, 40, 12))
+STREAKS = {2: ((4, 12, 9), (14, 15, 9), (18, 18, 9), (23, 40, 9)),
            5: CYAN, 10: CYAN, 7: CORE, 8: CORE,
-           13: ((4, 16, 8), (18, 19, 8), (21, 21, 8))}
+           13: ((4, 16, 8), (18, 19, 8), (21, 21, 8), (23, 40, 8))}
 CAPS = {2: (2, 3), 3: (2,), 12: (2,), 13: (2, 3)}
 ROW_BG = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}
 
@@ -110,6 +119,9 @@ def band_colour(line, col):
     return BASE[line]
 
 
+DECO = {}  # (line, col) -> [left, right]: True where the quarter is a band streak, not a letter
+
+
 def quarters():
     """(line, col) -> [left, right] quarter codes: colours (int) or shade glyphs ('1'..'3')."""
     q = {}
@@ -117,6 +129,8 @@ def quarters():
         for col in range(2, 80):
             v = band_colour(line, col)
             q[(line, col)] = [v, v]
+            if v not in (0, BASE[line]):
+                DECO[(line, col)] = [True, True]
     for pic, left in WORD:
         for line, s in enumerate(pic):
             for i, ch in enumerate(s):
@@ -133,6 +147,9 @@ def quarters():
                 elif ch in SHADE:
                     cur = [ch, ch]
                 q[key] = cur
+                d = DECO.get(key)
+                if d:
+                    DECO[key] = [d[0] and ch == ">", d[1] and ch == "<"]
     return q
 
 
@@ -163,6 +180,17 @@ def cell(tl, tr, bl, br, bg):
     raise AssertionError((a, b))
 
 
+def unstreak(line, col, quads):
+    d = DECO.get((line, col), [False, False])
+    return [BASE[line] if d[i] else quads[i] for i in range(2)]
+
+
+# Row 16: each foot inside the row's region (28-50) casts its own width of shadow one column
+# to its right (light from the upper left): the K's leg, the i and the l, two columns apart.
+# The K's stem and the n lie (mostly) outside the region and cast none, alike on both sides.
+SHADOW = ((34, 36), (39, 41), (44, 47))
+
+
 def draw():
     c = Canvas()
     q = quarters()
@@ -178,13 +206,17 @@ def draw():
                 continue
             try:
                 g, a = cell(t[0], t[1], b[0], b[1], bg)
-            except AssertionError as e:
-                raise SystemExit("row %d col %d: %s" % (row, col, e))
+            except AssertionError:
+                # A streak may not share a cell with a letter and its outline: there the
+                # streak gives way to the band's base colour.
+                t, b = [unstreak(top, col, t), unstreak(bot, col, b)]
+                try:
+                    g, a = cell(t[0], t[1], b[0], b[1], bg)
+                except AssertionError as e:
+                    raise SystemExit("row %d col %d: %s" % (row, col, e))
             c.put(row, col, g, a)
-    # Row 16: each foot casts a short shadow one column to its right (light from the upper
-    # left), broken between letters, where the row's region (28-50) allows.
-    for col in range(28, 51):
-        if q.get((13, col - 1), [None])[0] in (15, 7, 8, "1", "2", "3"):
+    for a, b in SHADOW:
+        for col in range(a, b + 1):
             c.put(16, col, UPPER, 0x07)
     c.text(17, 34, "Kiln [QeX]", 0x08)
     return c

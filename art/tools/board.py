@@ -116,7 +116,6 @@ def draw_name(canvas):
                 if k != ".":
                     put_cell(canvas, 4 + r, col + x, k)
         col += len(lines[0]) + GAP
-    return col - GAP - 1  # the last column drawn
 
 
 # Three rows of four facts; every fact in a column has the same length, so both edges of every

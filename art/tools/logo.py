@@ -106,7 +106,6 @@ STREAKS = {2: ((4, 12, 9), (14, 15, 9), (18, 18, 9), (23, 40, 9)),
            5: CYAN, 10: CYAN, 7: CORE, 8: CORE,
            13: ((4, 16, 8), (18, 19, 8), (21, 21, 8), (23, 40, 8))}
 CAPS = {2: (2, 3), 3: (2,), 12: (2,), 13: (2, 3)}
-ROW_BG = {10: 1, 11: 1, 12: 4, 13: 4, 14: 1, 15: 1}
 
 
 def band_colour(line, col):
@@ -119,18 +118,16 @@ def band_colour(line, col):
     return BASE[line]
 
 
-DECO = {}  # (line, col) -> [left, right]: True where the quarter is a band streak, not a letter
-
-
 def quarters():
-    """(line, col) -> [left, right] quarter codes: colours (int) or shade glyphs ('1'..'3')."""
-    q = {}
+    """(line, col) -> [left, right] quarter codes: colours (int) or shade glyphs ('1'..'3'); and
+    (line, col) -> [left, right], True where that quarter shows a band streak, not a letter."""
+    q, streak = {}, {}
     for line in range(2, 14):
         for col in range(2, 80):
             v = band_colour(line, col)
             q[(line, col)] = [v, v]
             if v not in (0, BASE[line]):
-                DECO[(line, col)] = [True, True]
+                streak[(line, col)] = [True, True]
     for pic, left in WORD:
         for line, s in enumerate(pic):
             for i, ch in enumerate(s):
@@ -147,24 +144,25 @@ def quarters():
                 elif ch in SHADE:
                     cur = [ch, ch]
                 q[key] = cur
-                d = DECO.get(key)
+                d = streak.get(key)
                 if d:
-                    DECO[key] = [d[0] and ch == ">", d[1] and ch == "<"]
-    return q
+                    streak[key] = [d[0] and ch == ">", d[1] and ch == "<"]
+    return q, streak
 
 
 def cell(tl, tr, bl, br, bg):
     """The glyph and attribute showing four quarters on a row whose background is bg."""
     quads = [tl, tr, bl, br]
     if any(isinstance(x, str) for x in quads):
-        assert len(set(quads)) == 1, quads
+        if len(set(quads)) != 1:
+            raise ValueError(quads)
         return SHADE[tl], 0x78
     if tl == tr and bl == br:
         a, b, glyphs = tl, bl, (UPPER, LOWER)
     elif tl == bl and tr == br:
         a, b, glyphs = tl, tr, (LEFT, RIGHT)
     else:
-        raise AssertionError(quads)
+        raise ValueError(quads)
     a = bg if a is None else a
     b = bg if b is None else b
     if a == b:
@@ -177,11 +175,11 @@ def cell(tl, tr, bl, br, bg):
         return glyphs[0], 0x78
     if (a, b) == (7, 8):
         return glyphs[1], 0x78
-    raise AssertionError((a, b))
+    raise ValueError((a, b))
 
 
-def unstreak(line, col, quads):
-    d = DECO.get((line, col), [False, False])
+def unstreak(streak, line, col, quads):
+    d = streak.get((line, col), [False, False])
     return [BASE[line] if d[i] else quads[i] for i in range(2)]
 
 
@@ -193,10 +191,10 @@ SHADOW = ((34, 36), (39, 41), (44, 47))
 
 def draw():
     c = Canvas()
-    q = quarters()
+    q, streak = quarters()
     for row in range(9, 16):
         top, bot = 2 * (row - 9), 2 * (row - 9) + 1
-        bg = ROW_BG.get(row, 0)
+        bg = BASE[top] if 10 <= row <= 15 else 0  # the band's rows; black above and below
         for col in range(1, 81):
             t, b = q.get((top, col)), q.get((bot, col))
             if t is None and b is None:
@@ -206,13 +204,13 @@ def draw():
                 continue
             try:
                 g, a = cell(t[0], t[1], b[0], b[1], bg)
-            except AssertionError:
+            except ValueError:
                 # A streak may not share a cell with a letter and its outline: there the
                 # streak gives way to the band's base colour.
-                t, b = [unstreak(top, col, t), unstreak(bot, col, b)]
+                t, b = [unstreak(streak, top, col, t), unstreak(streak, bot, col, b)]
                 try:
                     g, a = cell(t[0], t[1], b[0], b[1], bg)
-                except AssertionError as e:
+                except ValueError as e:
                     raise SystemExit("row %d col %d: %s" % (row, col, e))
             c.put(row, col, g, a)
     for a, b in SHADOW:
